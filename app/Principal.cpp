@@ -1,0 +1,3 @@
+#include "app/Principal.h"
+
+TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent) {}

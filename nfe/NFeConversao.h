@@ -1,0 +1,39 @@
+#pragma once
+// Code tables: a layout code text <-> an enumeration value.
+#include "rtl/RtlString.h"
+
+#include <cstdint>
+#include <span>
+
+namespace nfe {
+
+using rtl::String;
+using rtl::StringView;
+
+struct TCodigo {
+    const char16_t* code;
+    int32_t value;
+};
+
+// The value of the last row whose code equals codigo ignoring case; unknown: the first row's value, ok false.
+int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tabela);
+// The code of the last row holding value; unknown: the empty text.
+String EnumeradoToStr(int32_t value, std::span<const TCodigo> tabela);
+
+template <class E>
+E StrToEnum(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
+    return static_cast<E>(StrToEnumerado(ok, codigo, tabela));
+}
+template <class E>
+String EnumToStr(E value, std::span<const TCodigo> tabela) {
+    return EnumeradoToStr(static_cast<int32_t>(value), tabela);
+}
+
+enum class TModeloDF : uint8_t { moNFe, moNFCe };
+enum class TVersaoDF : uint8_t { ve200, ve300, ve310, ve400 };
+
+String ModeloDFToStr(TModeloDF m);
+// 0 for an ordinal outside the enumeration.
+double VersaoDFToDbl(TVersaoDF v);
+
+} // namespace nfe

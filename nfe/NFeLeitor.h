@@ -1,0 +1,70 @@
+#pragma once
+// The tag scanner: reads an NF-e text with substring searches, not as XML.
+#include "rtl/RtlString.h"
+#include "rtl/Variants.h"
+
+#include <array>
+#include <cstdint>
+
+namespace nfe {
+
+using rtl::String;
+using rtl::StringView;
+
+enum class TTipoCampo : uint8_t {
+    tcStr,
+    tcInt,
+    tcDat,
+    tcDatHor,
+    tcEsp,
+    tcDe2,
+    tcDe3,
+    tcDe4,
+    tcDe5,
+    tcDe6,
+    tcDe7,
+    tcDe8,
+    tcDe10,
+    tcHor,
+    tcDatCFe,
+    tcHorCFe,
+    tcDatVcto,
+    tcDatHorCFe,
+    tcBoolStr,
+    tcStrOrig,
+    tcNumStr,
+    tcInt64,
+    tcDe1,
+    tcDatBol
+};
+
+class TLeitor {
+public:
+    TLeitor() = default;
+
+    // The whole text being read, and the current group (what rCampo/rAtributo search).
+    String Arquivo;
+    String Grupo;
+
+    // The item-th element TagInicio inside level nivel-1, stored in level nivel and Grupo; empty when absent.
+    // EListError "List index out of bounds (%d)" for a level outside 0..10.
+    String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
+    // Content of the first TAG in Grupo converted by Tipo; dates raise on malformed text.
+    rtl::Variant rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada = {});
+    // CNPJ text, or CPF when CNPJ is blank.
+    String rCampoCNPJCPF(StringView TAGparada = {});
+    // Always a text value; empty when absent.
+    rtl::Variant rAtributo(StringView Atributo, StringView Tag = {});
+
+    static int32_t PosLast(StringView SubStr, StringView S);
+
+    const String& Nivel(int32_t n) const;
+
+private:
+    std::array<String, 11> Nivel_{};
+    // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
+    String grupoCache_;
+    String grupoUpper_;
+};
+
+} // namespace nfe

@@ -1,0 +1,7 @@
+#include "nfe/NFeReader.h"
+
+namespace nfe {
+
+void TNFeR::LerPartes() {}
+
+} // namespace nfe

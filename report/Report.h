@@ -1,0 +1,3 @@
+#pragma once
+// The report engine: template -> prepared pages -> painting (preview, printer, PDF).
+namespace report {}

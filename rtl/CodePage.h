@@ -1,0 +1,18 @@
+#pragma once
+// Windows-1252 (the ANSI code page of the read road and of the invoice table) and UTF-8.
+#include "rtl/RtlString.h"
+
+#include <string_view>
+
+namespace rtl {
+
+// Every byte becomes one character.
+String AnsiToNative(std::string_view bytes);
+// One byte per character; a character the code page lacks becomes "?".
+AnsiString NativeToAnsi(StringView s);
+// Never fails: one U+FFFD per malformed sequence.
+String Utf8ToNative(std::string_view bytes);
+// Exact.
+std::string NativeToUtf8(StringView s);
+
+} // namespace rtl

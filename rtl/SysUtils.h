@@ -1,0 +1,40 @@
+#pragma once
+// Number and date conversions of the original run-time library, with its messages.
+#include "rtl/Exceptions.h"
+#include "rtl/RtlString.h"
+
+#include <cstdint>
+
+namespace rtl {
+
+// Days since 1899-12-30, the time of day as the fraction.
+using TDateTime = double;
+
+// Blanks, sign, decimal or "$"/"x"/"X"/"0x"/"0X" hexadecimal, 32-bit range;
+// EConvertError "'%s' is not a valid integer value" otherwise.
+int32_t StrToInt(StringView s);
+int32_t StrToIntDef(StringView s, int32_t def);
+bool TryStrToInt(StringView s, int32_t& value);
+// Same rules, 64-bit range.
+bool TryStrToInt64(StringView s, int64_t& value);
+
+// Under the global decimal separator; EConvertError "'%s' is not a valid floating point value".
+double StrToFloat(StringView s);
+bool TryStrToFloat(StringView s, double& value);
+
+String IntToStr(int64_t v);
+// General format: shortest form up to 15 significant digits, the locale's decimal separator.
+String FloatToStr(double v);
+
+// EConvertError "Invalid argument to date encode" / "Invalid argument to time encode".
+TDateTime EncodeDate(int32_t year, int32_t month, int32_t day);
+TDateTime EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t msec);
+bool TryEncodeDate(int32_t year, int32_t month, int32_t day, TDateTime& out);
+void DecodeDate(TDateTime dt, int32_t& year, int32_t& month, int32_t& day);
+// The date part in the global short date format.
+String DateToStr(TDateTime dt);
+
+// Rounds to the nearest integer, halves to even, in extended precision.
+int64_t RoundHalfEven(long double v);
+
+} // namespace rtl

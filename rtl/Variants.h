@@ -1,0 +1,42 @@
+#pragma once
+// A tagged field value and the variant conversions applied to it.
+#include "rtl/Currency.h"
+#include "rtl/RtlString.h"
+#include "rtl/SysUtils.h"
+
+#include <cstdint>
+#include <variant>
+
+namespace rtl {
+
+class Variant {
+public:
+    enum class Kind : uint8_t { Text, Integer, Int64, Floating, Date };
+
+    Variant() : kind_(Kind::Integer), payload_(int32_t{0}) {}
+    static Variant Text(String s) { return Variant(Kind::Text, std::move(s)); }
+    static Variant Integer(int32_t v) { return Variant(Kind::Integer, v); }
+    static Variant Int64(int64_t v) { return Variant(Kind::Int64, v); }
+    static Variant Floating(double v) { return Variant(Kind::Floating, v); }
+    static Variant Date(double v) { return Variant(Kind::Date, v); }
+
+    Kind kind() const { return kind_; }
+
+    // Text as is; integers in decimal; floating and date through FloatToStr.
+    String AsString() const;
+    // Text through the locale-aware number conversion, else EVariantTypeCastError
+    // "Could not convert variant of type (UnicodeString) into type (Integer)".
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    // Rounded to four decimals; EVariantOverflowError beyond the range.
+    Currency AsCurrency() const;
+    double AsDouble() const;
+    TDateTime AsDateTime() const { return AsDouble(); }
+
+private:
+    Variant(Kind k, std::variant<String, int32_t, int64_t, double> p) : kind_(k), payload_(std::move(p)) {}
+    Kind kind_;
+    std::variant<String, int32_t, int64_t, double> payload_;
+};
+
+} // namespace rtl
