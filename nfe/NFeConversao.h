@@ -20,12 +20,10 @@ int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tab
 // The code of the last row holding value; unknown: the empty text.
 String EnumeradoToStr(int32_t value, std::span<const TCodigo> tabela);
 
-template <class E>
-E StrToEnum(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
+template <class E> E StrToEnum(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
     return static_cast<E>(StrToEnumerado(ok, codigo, tabela));
 }
-template <class E>
-String EnumToStr(E value, std::span<const TCodigo> tabela) {
+template <class E> String EnumToStr(E value, std::span<const TCodigo> tabela) {
     return EnumeradoToStr(static_cast<int32_t>(value), tabela);
 }
 

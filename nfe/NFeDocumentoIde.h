@@ -6,7 +6,17 @@
 
 namespace nfe {
 
-enum class TTipoEmissao : uint8_t { teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine };
+enum class TTipoEmissao : uint8_t {
+    teNormal,
+    teContingencia,
+    teSCAN,
+    teDPEC,
+    teFSDA,
+    teSVCAN,
+    teSVCRS,
+    teSVCSP,
+    teOffLine
+};
 enum class TTipoAmbiente : uint8_t { taProducao, taHomologacao };
 
 class TIde {};

@@ -4,8 +4,12 @@ namespace nfe {
 
 NotaFiscal::NotaFiscal(TNotasFiscais& collection) : Configuracoes(collection.Configuracoes) {}
 
-bool NotaFiscal::LerXML(const String&) { return false; }
-void NotaFiscal::SetXMLOriginal(const String& AValue) { XMLOriginal = AValue; }
+bool NotaFiscal::LerXML(const String&) {
+    return false;
+}
+void NotaFiscal::SetXMLOriginal(const String& AValue) {
+    XMLOriginal = AValue;
+}
 
 TNotasFiscais::TNotasFiscais(TNFeComponent* AOwner)
     : NFeComponent(AOwner), Configuracoes(AOwner->Configuracoes) {}
@@ -15,9 +19,15 @@ NotaFiscal& TNotasFiscais::Add() {
     return *items_.back();
 }
 
-NotaFiscal& TNotasFiscais::Items(int32_t Index) const { return *items_.at(static_cast<size_t>(Index)); }
+NotaFiscal& TNotasFiscais::Items(int32_t Index) const {
+    return *items_.at(static_cast<size_t>(Index));
+}
 
-bool TNotasFiscais::LoadFromFile(const String&, bool) { return false; }
-bool TNotasFiscais::LoadFromString(const String&, bool) { return false; }
+bool TNotasFiscais::LoadFromFile(const String&, bool) {
+    return false;
+}
+bool TNotasFiscais::LoadFromString(const String&, bool) {
+    return false;
+}
 
 } // namespace nfe

@@ -8,8 +8,7 @@
 
 namespace rtl {
 
-template <class T>
-class TOwningObjectList {
+template <class T> class TOwningObjectList {
 public:
     TOwningObjectList() = default;
     TOwningObjectList(const TOwningObjectList&) = delete;

@@ -13,7 +13,9 @@ using AnsiString = std::string;
 
 // First position of sub in s at or after offset; 0 when absent, when either text is empty or offset < 1.
 int32_t PosEx(StringView sub, StringView s, int32_t offset = 1);
-inline int32_t Pos(StringView sub, StringView s) { return PosEx(sub, s, 1); }
+inline int32_t Pos(StringView sub, StringView s) {
+    return PosEx(sub, s, 1);
+}
 
 // count characters from index; index below 1 counts as 1, the length is clipped at the end.
 String Copy(StringView s, int32_t index, int32_t count);

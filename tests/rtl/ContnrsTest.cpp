@@ -1,4 +1,5 @@
 #include "rtl/Contnrs.h"
+#include "ExpectThrowMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,8 @@ TEST(TOwningObjectList, ItemsOutsideTheListRaisesArgumentOutOfRange) {
     rtl::TOwningObjectList<Item> list;
     list.New();
     for (int32_t index : {-1, 1}) {
-        try {
-            list.Items(index);
-            ADD_FAILURE() << "no exception for " << index;
-        } catch (const rtl::EArgumentOutOfRangeException& e) {
-            EXPECT_EQ(e.Message(), u"Argument out of range");
-        }
+        SCOPED_TRACE(index);
+        EXPECT_THROW_MSG(list.Items(index), rtl::EArgumentOutOfRangeException, u"Argument out of range");
     }
 }
 
