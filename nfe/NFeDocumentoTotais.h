@@ -1,6 +1,7 @@
 #pragma once
 // Totals, transport, billing and payment.
 #include "nfe/NFeConversao.h"
+#include "nfe/NFeDocumentoIde.h"
 #include "rtl/Contnrs.h"
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
@@ -329,6 +330,7 @@ public:
     String CNPJ;
     TBandeiraCartao tBand = kSemBandeira;
     String cAut;
+    TIndicadorPagamento indPag = TIndicadorPagamento::ipNenhum;
 };
 
 class TpagCollection : public rtl::TOwningObjectList<TpagCollectionItem> {
