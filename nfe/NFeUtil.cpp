@@ -102,12 +102,15 @@ double StringToFloat(StringView s) {
 
 String ReverterFiltroTextoXML(StringView s) {
     using rtl::ReplaceFlag;
-    String text(s);
-    if (rtl::Pos(u"<![CDATA[", text) > 0) {
-        text = rtl::StringReplace(text, u"<![CDATA[", u"", ReplaceFlag::None);
-        text = rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None);
-        return rtl::Trim(text);
+    if (rtl::Pos(u"<![CDATA[", s) > 0) {
+        String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
+        return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
     }
+    // Every entity starts with "&": without one only the trim is left to do.
+    if (s.find(u'&') == StringView::npos) {
+        return rtl::Trim(s);
+    }
+    String text(s);
     text = rtl::StringReplace(text, u"&amp;", u"&", ReplaceFlag::ReplaceAll);
     text = rtl::StringReplace(text, u"&lt;", u"<", ReplaceFlag::ReplaceAll);
     text = rtl::StringReplace(text, u"&gt;", u">", ReplaceFlag::ReplaceAll);

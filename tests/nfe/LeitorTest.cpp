@@ -51,6 +51,41 @@ TEST(TLeitorCampo, FindsTheFirstTagIgnoringCaseAndKeepsTheValueCase) {
     }
 }
 
+TEST(TLeitorCampo, StopTag) {
+    struct Case {
+        const char* name;
+        const char16_t* grupo;
+        const char16_t* tag;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"field before the stop tag", u"<a>1</a><stop/><b>2</b>", u"a", u"1"},
+        {"field after the stop tag", u"<a>1</a><stop><b>2</b></stop>", u"b", u""},
+        {"stop tag absent: read as usual", u"<a>1</a>", u"a", u"1"},
+        {"value ends at the field's own closing tag", u"<a>1<stop>x</stop>2</a>", u"a", u"1<stop>x</stop>2"},
+        // With neither a plain start tag nor the stop tag the value runs from the group's start.
+        {"no plain start tag, no stop tag", u"<a x=\"1\">v</a>", u"a", u"<a x=\"1\">v"},
+        // The last ">" before the stop tag is the field's own closing tag, so the value is empty.
+        {"start tag with attributes before the stop tag", u"<p><a x=\"1\">v</a><stop>", u"a", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLeitor leitor = leitorDoGrupo(c.grupo);
+        EXPECT_EQ(leitor.rCampo(TTipoCampo::tcStr, c.tag, u" stop ").AsString(), String(c.expected));
+    }
+}
+
+TEST(TLeitorCampo, FollowsChangesOfGrupo) {
+    TLeitor leitor = leitorDoGrupo(u"<a>1</a>");
+    EXPECT_EQ(texto(leitor, u"a"), u"1");
+    leitor.Grupo = u"<a>2</a>"; // same length, other contents
+    EXPECT_EQ(texto(leitor, u"a"), u"2");
+    leitor.Grupo[3] = u'3';
+    EXPECT_EQ(texto(leitor, u"a"), u"3");
+    leitor.Grupo.clear();
+    EXPECT_EQ(texto(leitor, u"a"), u"");
+}
+
 TEST(TLeitorCampo, EspKeepsEntitiesAndCdata) {
     TLeitor leitor = leitorDoGrupo(u"<x> <![CDATA[a&amp;b]]> </x>");
     EXPECT_EQ(leitor.rCampo(TTipoCampo::tcEsp, u"x").AsString(), u"<![CDATA[a&amp;b]]>");
@@ -207,6 +242,41 @@ TEST(TLeitorExtrai, ItemsAndEndNames) {
     EXPECT_EQ(leitor.rExtrai(1, u"det nItem=\"2\""), u"");
 }
 
+TEST(TLeitorExtrai, BoundsOfTheSearch) {
+    struct Case {
+        const char* name;
+        const char16_t* texto;
+        const char16_t* inicio;
+        const char16_t* fim;
+        int32_t item;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"start tag after the first closing form is not seen", u"</a><a>1</a>", u"a", u"", 1, u""},
+        {"no closing tag, start tag within L + 3", u"<ab>xyz", u"ab", u"", 1, u"<ab>"},
+        {"no closing tag, start tag further on", u"  <ab>xyz", u"ab", u"", 1, u""},
+        {"closing form kept with one more character", u"<a>1</a>   ", u"a", u"", 1, u"<a>1</a>"},
+        {"not a prefix of a longer name", u"<ab>1</ab><a>2</a>", u"a", u"", 1, u"<a>2</a>"},
+        {"start tag with a prefix", u"<a:x>1</a>", u"a", u"", 1, u"<a:x>1</a>"},
+        {"trailing blanks inside trimmed right", u"<a>1 </a>", u"a", u"", 1, u"<a>1 </a>"},
+        {"names are trimmed", u"<a>1</a>", u" a ", u" ", 1, u"<a>1</a>"},
+        {"item 0 counts as the first", u"<a>1</a><a>2</a>", u"a", u"", 0, u"<a>1</a>"},
+        {"third item", u"<a>1</a><a>2</a><a>3</a>", u"a", u"", 3, u"<a>3</a>"},
+        // Skipping without a closing tag drops only L + 2 characters; the next start tag is then within L
+        // + 3.
+        {"skipping without closing tags", u"<a>1<a>2", u"a", u"", 2, u"<a>"},
+        {"huge item", u"<a>1</a>", u"a", u"", 2147483647, u""},
+        {"case-sensitive", u"<A>1</A>", u"a", u"", 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLeitor leitor;
+        leitor.Arquivo = c.texto;
+        EXPECT_EQ(leitor.rExtrai(1, c.inicio, c.fim, c.item), String(c.expected));
+        EXPECT_EQ(leitor.Grupo, String(c.expected));
+    }
+}
+
 TEST(TLeitorExtrai, ColonClosingFormAndNesting) {
     TLeitor leitor;
     leitor.Arquivo = u"<x>1</x:y>";
@@ -252,6 +322,11 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
         {"missing", u"<x a=\"1\">", u"b", u"", u""},
         {"empty name", u"<x a=\"1\">", u" ", u"", u""},
         {"case-sensitive", u"<x ID=\"1\">", u"Id", u"", u""},
+        {"only before the tag", u"<a v=\"1\"><b>", u"v", u"b", u""},
+        {"first hit after the tag kept wherever it lies", u"<b><c v=\"2\">", u"v", u"b", u"2"},
+        {"tag absent: first hit", u"<a v=\"1\">", u"v", u"zz", u"1"},
+        {"apostrophe first", u"<a v='x\"y'>", u"v", u"", u"x\"y"},
+        {"name with equals sign found literally", u"<a xv=\"1\" v=\"2\">", u"v=", u"", u"1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
