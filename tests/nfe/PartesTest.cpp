@@ -11,15 +11,10 @@
 namespace {
 
 using namespace nfe;
+using partes_totais::Ler;
 using partes_totais::LerDocumento;
 using partes_totais::U8;
 using partes_totais::Valor;
-
-std::unique_ptr<TNFe> Ler(std::string_view corpo, std::string_view versao = "4.00") {
-    auto nfe = std::make_unique<TNFe>();
-    LerDocumento(*nfe, corpo, versao);
-    return nfe;
-}
 
 constexpr std::string_view kEmit = R"(<emit><CNPJ>12345678000199</CNPJ><xNome>Padaria &amp; Cia</xNome>
 <xFant>Padaria</xFant><enderEmit><xLgr>Rua A</xLgr><nro>10</nro><xCpl>Loja 2</xCpl><xBairro>Centro</xBairro>

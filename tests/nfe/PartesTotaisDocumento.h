@@ -5,6 +5,7 @@
 #include "nfe/NFeUtil.h"
 #include "rtl/RtlString.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ inline void LerDocumento(nfe::TNFe& nfe, std::string_view corpo, std::string_vie
     texto += "</infNFe></NFe>";
     leitor.Leitor.Arquivo = rtl::FromUtf8(texto);
     leitor.LerXml();
+}
+
+// A new document read from corpo.
+inline std::unique_ptr<nfe::TNFe> Ler(std::string_view corpo, std::string_view versao = "4.00") {
+    auto nfe = std::make_unique<nfe::TNFe>();
+    LerDocumento(*nfe, corpo, versao);
+    return nfe;
 }
 
 inline std::string U8(const rtl::String& s) {

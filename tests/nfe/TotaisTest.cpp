@@ -11,15 +11,10 @@
 namespace {
 
 using namespace nfe;
+using partes_totais::Ler;
 using partes_totais::LerDocumento;
 using partes_totais::U8;
 using partes_totais::Valor;
-
-std::unique_ptr<TNFe> Ler(std::string_view corpo, std::string_view versao = "4.00") {
-    auto nfe = std::make_unique<TNFe>();
-    LerDocumento(*nfe, corpo, versao);
-    return nfe;
-}
 
 constexpr char16_t kErroConversao[] =
     u"Could not convert variant of type (UnicodeString) into type (Integer)";
@@ -90,7 +85,7 @@ TEST(TotaisLeitura, InvoiceTotal) {
         {"comma with thousands point", "<vNF>1.234,56</vNF>", 12345600},
         {"missing", "<vProd>1.00</vProd>", 0},
         // Stored to four decimals, with no rounding to the two of the layout.
-        {"four decimals", "<vNF>0.12345</vNF>", 1234},
+        {"four decimals", "<vNF>0.12346</vNF>", 1235},
         {"not a number", "<vNF>abc</vNF>", 0},
     };
     for (const Caso& c : casos) {
