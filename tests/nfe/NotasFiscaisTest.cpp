@@ -232,7 +232,7 @@ TEST(LoadFromFile, PieceKeepsWhatStandsBeforeTheFirstDocument) {
     notas.Clear();
     notas.LoadFromFile(fixture("nfeproc.xml"));
     ASSERT_EQ(notas.Count(), 1);
-    EXPECT_TRUE(notas.Items(0).XMLOriginal.starts_with(u"\n<nfeProc"));
+    EXPECT_TRUE(notas.Items(0).XMLOriginal.starts_with(kDecl + u"\n<nfeProc"));
     EXPECT_TRUE(notas.Items(0).XMLOriginal.ends_with(u"</protNFe></nfeProc>"));
 }
 
