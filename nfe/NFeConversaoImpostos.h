@@ -6,11 +6,6 @@
 
 namespace nfe {
 
-// One table row from an enumeration value (or a bare ordinal such as 255).
-template <class E> constexpr TCodigo Linha(const char16_t* code, E value) {
-    return {code, static_cast<int32_t>(value)};
-}
-
 enum class TOrigemMercadoria : uint8_t {
     oeNacional,
     oeEstrangeiraImportacaoDireta,
@@ -220,161 +215,159 @@ enum class TmotRedAdRem : uint8_t { motTranspColetivo, motOutros };
 enum class TindISSRet : uint8_t { iirSim, iirNao };
 
 // Rows in table order; the lookups take the last row whose code equals the text, ignoring case.
-namespace tabela {
-
-inline constexpr TCodigo Orig[] = {
-    Linha(u"0", TOrigemMercadoria::oeNacional),
-    Linha(u"1", TOrigemMercadoria::oeEstrangeiraImportacaoDireta),
-    Linha(u"2", TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil),
-    Linha(u"3", TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior40),
-    Linha(u"4", TOrigemMercadoria::oeNacionalProcessosBasicos),
-    Linha(u"5", TOrigemMercadoria::oeNacionalConteudoImportacaoInferiorIgual40),
-    Linha(u"6", TOrigemMercadoria::oeEstrangeiraImportacaoDiretaSemSimilar),
-    Linha(u"7", TOrigemMercadoria::oeEstrangeiraAdquiridaBrasilSemSimilar),
-    Linha(u"8", TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior70),
-    Linha(u"9", TOrigemMercadoria::oeReservadoParaUsoFuturo),
-    Linha(u"", TOrigemMercadoria::oeVazio),
+inline constexpr TCodigo kTabelaOrig[] = {
+    codeRow(u"0", TOrigemMercadoria::oeNacional),
+    codeRow(u"1", TOrigemMercadoria::oeEstrangeiraImportacaoDireta),
+    codeRow(u"2", TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil),
+    codeRow(u"3", TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior40),
+    codeRow(u"4", TOrigemMercadoria::oeNacionalProcessosBasicos),
+    codeRow(u"5", TOrigemMercadoria::oeNacionalConteudoImportacaoInferiorIgual40),
+    codeRow(u"6", TOrigemMercadoria::oeEstrangeiraImportacaoDiretaSemSimilar),
+    codeRow(u"7", TOrigemMercadoria::oeEstrangeiraAdquiridaBrasilSemSimilar),
+    codeRow(u"8", TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior70),
+    codeRow(u"9", TOrigemMercadoria::oeReservadoParaUsoFuturo),
+    codeRow(u"", TOrigemMercadoria::oeVazio),
 };
 
-inline constexpr TCodigo CSOSNIcms[] = {
-    Linha(u"", TCSOSNIcms::csosnVazio),  Linha(u"101", TCSOSNIcms::csosn101),
-    Linha(u"102", TCSOSNIcms::csosn102), Linha(u"103", TCSOSNIcms::csosn103),
-    Linha(u"201", TCSOSNIcms::csosn201), Linha(u"202", TCSOSNIcms::csosn202),
-    Linha(u"203", TCSOSNIcms::csosn203), Linha(u"300", TCSOSNIcms::csosn300),
-    Linha(u"400", TCSOSNIcms::csosn400), Linha(u"500", TCSOSNIcms::csosn500),
-    Linha(u"900", TCSOSNIcms::csosn900),
+inline constexpr TCodigo kTabelaCSOSNIcms[] = {
+    codeRow(u"", TCSOSNIcms::csosnVazio),  codeRow(u"101", TCSOSNIcms::csosn101),
+    codeRow(u"102", TCSOSNIcms::csosn102), codeRow(u"103", TCSOSNIcms::csosn103),
+    codeRow(u"201", TCSOSNIcms::csosn201), codeRow(u"202", TCSOSNIcms::csosn202),
+    codeRow(u"203", TCSOSNIcms::csosn203), codeRow(u"300", TCSOSNIcms::csosn300),
+    codeRow(u"400", TCSOSNIcms::csosn400), codeRow(u"500", TCSOSNIcms::csosn500),
+    codeRow(u"900", TCSOSNIcms::csosn900),
 };
 
-inline constexpr TCodigo CSTICMS[] = {
-    Linha(u"", TCSTIcms::cstVazio),        Linha(u"00", TCSTIcms::cst00),
-    Linha(u"10", TCSTIcms::cst10),         Linha(u"20", TCSTIcms::cst20),
-    Linha(u"30", TCSTIcms::cst30),         Linha(u"40", TCSTIcms::cst40),
-    Linha(u"41", TCSTIcms::cst41),         Linha(u"45", TCSTIcms::cst45),
-    Linha(u"50", TCSTIcms::cst50),         Linha(u"51", TCSTIcms::cst51),
-    Linha(u"60", TCSTIcms::cst60),         Linha(u"70", TCSTIcms::cst70),
-    Linha(u"80", TCSTIcms::cst80),         Linha(u"81", TCSTIcms::cst81),
-    Linha(u"90", TCSTIcms::cst90),         Linha(u"91", TCSTIcms::cstICMSOutraUF),
-    Linha(u"SN", TCSTIcms::cstICMSSN),     Linha(u"10part", TCSTIcms::cstPart10),
-    Linha(u"90part", TCSTIcms::cstPart90), Linha(u"41rep", TCSTIcms::cstRep41),
-    Linha(u"60rep", TCSTIcms::cstRep60),   Linha(u"02", TCSTIcms::cst02),
-    Linha(u"15", TCSTIcms::cst15),         Linha(u"53", TCSTIcms::cst53),
-    Linha(u"61", TCSTIcms::cst61),
+inline constexpr TCodigo kTabelaCSTICMS[] = {
+    codeRow(u"", TCSTIcms::cstVazio),        codeRow(u"00", TCSTIcms::cst00),
+    codeRow(u"10", TCSTIcms::cst10),         codeRow(u"20", TCSTIcms::cst20),
+    codeRow(u"30", TCSTIcms::cst30),         codeRow(u"40", TCSTIcms::cst40),
+    codeRow(u"41", TCSTIcms::cst41),         codeRow(u"45", TCSTIcms::cst45),
+    codeRow(u"50", TCSTIcms::cst50),         codeRow(u"51", TCSTIcms::cst51),
+    codeRow(u"60", TCSTIcms::cst60),         codeRow(u"70", TCSTIcms::cst70),
+    codeRow(u"80", TCSTIcms::cst80),         codeRow(u"81", TCSTIcms::cst81),
+    codeRow(u"90", TCSTIcms::cst90),         codeRow(u"91", TCSTIcms::cstICMSOutraUF),
+    codeRow(u"SN", TCSTIcms::cstICMSSN),     codeRow(u"10part", TCSTIcms::cstPart10),
+    codeRow(u"90part", TCSTIcms::cstPart90), codeRow(u"41rep", TCSTIcms::cstRep41),
+    codeRow(u"60rep", TCSTIcms::cstRep60),   codeRow(u"02", TCSTIcms::cst02),
+    codeRow(u"15", TCSTIcms::cst15),         codeRow(u"53", TCSTIcms::cst53),
+    codeRow(u"61", TCSTIcms::cst61),
 };
 
-inline constexpr TCodigo modBC[] = {
-    Linha(u"0", TDeterminacaoBaseIcms::dbiMargemValorAgregado),
-    Linha(u"1", TDeterminacaoBaseIcms::dbiPauta),
-    Linha(u"2", TDeterminacaoBaseIcms::dbiPrecoTabelado),
-    Linha(u"3", TDeterminacaoBaseIcms::dbiValorOperacao),
-    Linha(u"", TDeterminacaoBaseIcms::dbiNenhum),
-};
-
-// The empty code gives 255, no member of the enumeration.
-inline constexpr TCodigo modBCST[] = {
-    Linha(u"0", TDeterminacaoBaseIcmsST::dbisPrecoTabelado),
-    Linha(u"1", TDeterminacaoBaseIcmsST::dbisListaNegativa),
-    Linha(u"2", TDeterminacaoBaseIcmsST::dbisListaPositiva),
-    Linha(u"3", TDeterminacaoBaseIcmsST::dbisListaNeutra),
-    Linha(u"4", TDeterminacaoBaseIcmsST::dbisMargemValorAgregado),
-    Linha(u"5", TDeterminacaoBaseIcmsST::dbisPauta),
-    Linha(u"6", TDeterminacaoBaseIcmsST::dbisValordaOperacao),
-    Linha(u"", 255),
+inline constexpr TCodigo kTabelamodBC[] = {
+    codeRow(u"0", TDeterminacaoBaseIcms::dbiMargemValorAgregado),
+    codeRow(u"1", TDeterminacaoBaseIcms::dbiPauta),
+    codeRow(u"2", TDeterminacaoBaseIcms::dbiPrecoTabelado),
+    codeRow(u"3", TDeterminacaoBaseIcms::dbiValorOperacao),
+    codeRow(u"", TDeterminacaoBaseIcms::dbiNenhum),
 };
 
 // The empty code gives 255, no member of the enumeration.
-inline constexpr TCodigo motDesICMS[] = {
-    Linha(u"1", TMotivoDesoneracaoICMS::mdiTaxi),
-    Linha(u"2", TMotivoDesoneracaoICMS::mdiDeficienteFisico),
-    Linha(u"3", TMotivoDesoneracaoICMS::mdiProdutorAgropecuario),
-    Linha(u"4", TMotivoDesoneracaoICMS::mdiFrotistaLocadora),
-    Linha(u"5", TMotivoDesoneracaoICMS::mdiDiplomaticoConsular),
-    Linha(u"6", TMotivoDesoneracaoICMS::mdiAmazoniaLivreComercio),
-    Linha(u"7", TMotivoDesoneracaoICMS::mdiSuframa),
-    Linha(u"8", TMotivoDesoneracaoICMS::mdiVendaOrgaosPublicos),
-    Linha(u"9", TMotivoDesoneracaoICMS::mdiOutros),
-    Linha(u"10", TMotivoDesoneracaoICMS::mdiDeficienteCondutor),
-    Linha(u"11", TMotivoDesoneracaoICMS::mdiDeficienteNaoCondutor),
-    Linha(u"12", TMotivoDesoneracaoICMS::mdiOrgaoFomento),
-    Linha(u"16", TMotivoDesoneracaoICMS::mdiOlimpiadaRio2016),
-    Linha(u"90", TMotivoDesoneracaoICMS::mdiSolicitadoFisco),
-    Linha(u"", 255),
+inline constexpr TCodigo kTabelamodBCST[] = {
+    codeRow(u"0", TDeterminacaoBaseIcmsST::dbisPrecoTabelado),
+    codeRow(u"1", TDeterminacaoBaseIcmsST::dbisListaNegativa),
+    codeRow(u"2", TDeterminacaoBaseIcmsST::dbisListaPositiva),
+    codeRow(u"3", TDeterminacaoBaseIcmsST::dbisListaNeutra),
+    codeRow(u"4", TDeterminacaoBaseIcmsST::dbisMargemValorAgregado),
+    codeRow(u"5", TDeterminacaoBaseIcmsST::dbisPauta),
+    codeRow(u"6", TDeterminacaoBaseIcmsST::dbisValordaOperacao),
+    codeRow(u"", 255),
 };
 
-inline constexpr TCodigo CSTIPI[] = {
-    Linha(u"00", TCstIpi::ipi00), Linha(u"49", TCstIpi::ipi49), Linha(u"50", TCstIpi::ipi50),
-    Linha(u"99", TCstIpi::ipi99), Linha(u"01", TCstIpi::ipi01), Linha(u"02", TCstIpi::ipi02),
-    Linha(u"03", TCstIpi::ipi03), Linha(u"04", TCstIpi::ipi04), Linha(u"05", TCstIpi::ipi05),
-    Linha(u"51", TCstIpi::ipi51), Linha(u"52", TCstIpi::ipi52), Linha(u"53", TCstIpi::ipi53),
-    Linha(u"54", TCstIpi::ipi54), Linha(u"55", TCstIpi::ipi55),
+// The empty code gives 255, no member of the enumeration.
+inline constexpr TCodigo kTabelamotDesICMS[] = {
+    codeRow(u"1", TMotivoDesoneracaoICMS::mdiTaxi),
+    codeRow(u"2", TMotivoDesoneracaoICMS::mdiDeficienteFisico),
+    codeRow(u"3", TMotivoDesoneracaoICMS::mdiProdutorAgropecuario),
+    codeRow(u"4", TMotivoDesoneracaoICMS::mdiFrotistaLocadora),
+    codeRow(u"5", TMotivoDesoneracaoICMS::mdiDiplomaticoConsular),
+    codeRow(u"6", TMotivoDesoneracaoICMS::mdiAmazoniaLivreComercio),
+    codeRow(u"7", TMotivoDesoneracaoICMS::mdiSuframa),
+    codeRow(u"8", TMotivoDesoneracaoICMS::mdiVendaOrgaosPublicos),
+    codeRow(u"9", TMotivoDesoneracaoICMS::mdiOutros),
+    codeRow(u"10", TMotivoDesoneracaoICMS::mdiDeficienteCondutor),
+    codeRow(u"11", TMotivoDesoneracaoICMS::mdiDeficienteNaoCondutor),
+    codeRow(u"12", TMotivoDesoneracaoICMS::mdiOrgaoFomento),
+    codeRow(u"16", TMotivoDesoneracaoICMS::mdiOlimpiadaRio2016),
+    codeRow(u"90", TMotivoDesoneracaoICMS::mdiSolicitadoFisco),
+    codeRow(u"", 255),
 };
 
-inline constexpr TCodigo CSTPIS[] = {
-    Linha(u"01", TCstPis::pis01), Linha(u"02", TCstPis::pis02), Linha(u"03", TCstPis::pis03),
-    Linha(u"04", TCstPis::pis04), Linha(u"05", TCstPis::pis05), Linha(u"06", TCstPis::pis06),
-    Linha(u"07", TCstPis::pis07), Linha(u"08", TCstPis::pis08), Linha(u"09", TCstPis::pis09),
-    Linha(u"49", TCstPis::pis49), Linha(u"50", TCstPis::pis50), Linha(u"51", TCstPis::pis51),
-    Linha(u"52", TCstPis::pis52), Linha(u"53", TCstPis::pis53), Linha(u"54", TCstPis::pis54),
-    Linha(u"55", TCstPis::pis55), Linha(u"56", TCstPis::pis56), Linha(u"60", TCstPis::pis60),
-    Linha(u"61", TCstPis::pis61), Linha(u"62", TCstPis::pis62), Linha(u"63", TCstPis::pis63),
-    Linha(u"64", TCstPis::pis64), Linha(u"65", TCstPis::pis65), Linha(u"66", TCstPis::pis66),
-    Linha(u"67", TCstPis::pis67), Linha(u"70", TCstPis::pis70), Linha(u"71", TCstPis::pis71),
-    Linha(u"72", TCstPis::pis72), Linha(u"73", TCstPis::pis73), Linha(u"74", TCstPis::pis74),
-    Linha(u"75", TCstPis::pis75), Linha(u"98", TCstPis::pis98), Linha(u"99", TCstPis::pis99),
+inline constexpr TCodigo kTabelaCSTIPI[] = {
+    codeRow(u"00", TCstIpi::ipi00), codeRow(u"49", TCstIpi::ipi49), codeRow(u"50", TCstIpi::ipi50),
+    codeRow(u"99", TCstIpi::ipi99), codeRow(u"01", TCstIpi::ipi01), codeRow(u"02", TCstIpi::ipi02),
+    codeRow(u"03", TCstIpi::ipi03), codeRow(u"04", TCstIpi::ipi04), codeRow(u"05", TCstIpi::ipi05),
+    codeRow(u"51", TCstIpi::ipi51), codeRow(u"52", TCstIpi::ipi52), codeRow(u"53", TCstIpi::ipi53),
+    codeRow(u"54", TCstIpi::ipi54), codeRow(u"55", TCstIpi::ipi55),
 };
 
-inline constexpr TCodigo CSTCOFINS[] = {
-    Linha(u"01", TCstCofins::cof01), Linha(u"02", TCstCofins::cof02), Linha(u"03", TCstCofins::cof03),
-    Linha(u"04", TCstCofins::cof04), Linha(u"05", TCstCofins::cof05), Linha(u"06", TCstCofins::cof06),
-    Linha(u"07", TCstCofins::cof07), Linha(u"08", TCstCofins::cof08), Linha(u"09", TCstCofins::cof09),
-    Linha(u"49", TCstCofins::cof49), Linha(u"50", TCstCofins::cof50), Linha(u"51", TCstCofins::cof51),
-    Linha(u"52", TCstCofins::cof52), Linha(u"53", TCstCofins::cof53), Linha(u"54", TCstCofins::cof54),
-    Linha(u"55", TCstCofins::cof55), Linha(u"56", TCstCofins::cof56), Linha(u"60", TCstCofins::cof60),
-    Linha(u"61", TCstCofins::cof61), Linha(u"62", TCstCofins::cof62), Linha(u"63", TCstCofins::cof63),
-    Linha(u"64", TCstCofins::cof64), Linha(u"65", TCstCofins::cof65), Linha(u"66", TCstCofins::cof66),
-    Linha(u"67", TCstCofins::cof67), Linha(u"70", TCstCofins::cof70), Linha(u"71", TCstCofins::cof71),
-    Linha(u"72", TCstCofins::cof72), Linha(u"73", TCstCofins::cof73), Linha(u"74", TCstCofins::cof74),
-    Linha(u"75", TCstCofins::cof75), Linha(u"98", TCstCofins::cof98), Linha(u"99", TCstCofins::cof99),
+inline constexpr TCodigo kTabelaCSTPIS[] = {
+    codeRow(u"01", TCstPis::pis01), codeRow(u"02", TCstPis::pis02), codeRow(u"03", TCstPis::pis03),
+    codeRow(u"04", TCstPis::pis04), codeRow(u"05", TCstPis::pis05), codeRow(u"06", TCstPis::pis06),
+    codeRow(u"07", TCstPis::pis07), codeRow(u"08", TCstPis::pis08), codeRow(u"09", TCstPis::pis09),
+    codeRow(u"49", TCstPis::pis49), codeRow(u"50", TCstPis::pis50), codeRow(u"51", TCstPis::pis51),
+    codeRow(u"52", TCstPis::pis52), codeRow(u"53", TCstPis::pis53), codeRow(u"54", TCstPis::pis54),
+    codeRow(u"55", TCstPis::pis55), codeRow(u"56", TCstPis::pis56), codeRow(u"60", TCstPis::pis60),
+    codeRow(u"61", TCstPis::pis61), codeRow(u"62", TCstPis::pis62), codeRow(u"63", TCstPis::pis63),
+    codeRow(u"64", TCstPis::pis64), codeRow(u"65", TCstPis::pis65), codeRow(u"66", TCstPis::pis66),
+    codeRow(u"67", TCstPis::pis67), codeRow(u"70", TCstPis::pis70), codeRow(u"71", TCstPis::pis71),
+    codeRow(u"72", TCstPis::pis72), codeRow(u"73", TCstPis::pis73), codeRow(u"74", TCstPis::pis74),
+    codeRow(u"75", TCstPis::pis75), codeRow(u"98", TCstPis::pis98), codeRow(u"99", TCstPis::pis99),
 };
 
-inline constexpr TCodigo ISSQNcSitTrib[] = {
-    Linha(u"", TISSQNcSitTrib::ISSQNcSitTribVazio),   Linha(u"N", TISSQNcSitTrib::ISSQNcSitTribNORMAL),
-    Linha(u"R", TISSQNcSitTrib::ISSQNcSitTribRETIDA), Linha(u"S", TISSQNcSitTrib::ISSQNcSitTribSUBSTITUTA),
-    Linha(u"I", TISSQNcSitTrib::ISSQNcSitTribISENTA),
+inline constexpr TCodigo kTabelaCSTCOFINS[] = {
+    codeRow(u"01", TCstCofins::cof01), codeRow(u"02", TCstCofins::cof02), codeRow(u"03", TCstCofins::cof03),
+    codeRow(u"04", TCstCofins::cof04), codeRow(u"05", TCstCofins::cof05), codeRow(u"06", TCstCofins::cof06),
+    codeRow(u"07", TCstCofins::cof07), codeRow(u"08", TCstCofins::cof08), codeRow(u"09", TCstCofins::cof09),
+    codeRow(u"49", TCstCofins::cof49), codeRow(u"50", TCstCofins::cof50), codeRow(u"51", TCstCofins::cof51),
+    codeRow(u"52", TCstCofins::cof52), codeRow(u"53", TCstCofins::cof53), codeRow(u"54", TCstCofins::cof54),
+    codeRow(u"55", TCstCofins::cof55), codeRow(u"56", TCstCofins::cof56), codeRow(u"60", TCstCofins::cof60),
+    codeRow(u"61", TCstCofins::cof61), codeRow(u"62", TCstCofins::cof62), codeRow(u"63", TCstCofins::cof63),
+    codeRow(u"64", TCstCofins::cof64), codeRow(u"65", TCstCofins::cof65), codeRow(u"66", TCstCofins::cof66),
+    codeRow(u"67", TCstCofins::cof67), codeRow(u"70", TCstCofins::cof70), codeRow(u"71", TCstCofins::cof71),
+    codeRow(u"72", TCstCofins::cof72), codeRow(u"73", TCstCofins::cof73), codeRow(u"74", TCstCofins::cof74),
+    codeRow(u"75", TCstCofins::cof75), codeRow(u"98", TCstCofins::cof98), codeRow(u"99", TCstCofins::cof99),
 };
 
-inline constexpr TCodigo indISS[] = {
-    Linha(u"1", TindISS::iiExigivel),
-    Linha(u"2", TindISS::iiNaoIncidencia),
-    Linha(u"3", TindISS::iiIsencao),
-    Linha(u"4", TindISS::iiExportacao),
-    Linha(u"5", TindISS::iiImunidade),
-    Linha(u"6", TindISS::iiExigSuspDecisaoJudicial),
-    Linha(u"7", TindISS::iiExigSuspProcessoAdm),
+inline constexpr TCodigo kTabelaISSQNcSitTrib[] = {
+    codeRow(u"", TISSQNcSitTrib::ISSQNcSitTribVazio),
+    codeRow(u"N", TISSQNcSitTrib::ISSQNcSitTribNORMAL),
+    codeRow(u"R", TISSQNcSitTrib::ISSQNcSitTribRETIDA),
+    codeRow(u"S", TISSQNcSitTrib::ISSQNcSitTribSUBSTITUTA),
+    codeRow(u"I", TISSQNcSitTrib::ISSQNcSitTribISENTA),
 };
 
-inline constexpr TCodigo indIncentivo[] = {
-    Linha(u"1", TindIncentivo::iiSim),
-    Linha(u"2", TindIncentivo::iiNao),
+inline constexpr TCodigo kTabelaindISS[] = {
+    codeRow(u"1", TindISS::iiExigivel),
+    codeRow(u"2", TindISS::iiNaoIncidencia),
+    codeRow(u"3", TindISS::iiIsencao),
+    codeRow(u"4", TindISS::iiExportacao),
+    codeRow(u"5", TindISS::iiImunidade),
+    codeRow(u"6", TindISS::iiExigSuspDecisaoJudicial),
+    codeRow(u"7", TindISS::iiExigSuspProcessoAdm),
 };
 
-inline constexpr TCodigo indSomaPISST[] = {
-    Linha(u"", TIndSomaPISST::ispNenhum),
-    Linha(u"0", TIndSomaPISST::ispPISSTNaoCompoe),
-    Linha(u"1", TIndSomaPISST::ispPISSTCompoe),
+inline constexpr TCodigo kTabelaindIncentivo[] = {
+    codeRow(u"1", TindIncentivo::iiSim),
+    codeRow(u"2", TindIncentivo::iiNao),
 };
 
-inline constexpr TCodigo indSomaCOFINSST[] = {
-    Linha(u"", TIndSomaCOFINSST::iscNenhum),
-    Linha(u"0", TIndSomaCOFINSST::iscCOFINSSTNaoCompoe),
-    Linha(u"1", TIndSomaCOFINSST::iscCOFINSSTCompoe),
+inline constexpr TCodigo kTabelaindSomaPISST[] = {
+    codeRow(u"", TIndSomaPISST::ispNenhum),
+    codeRow(u"0", TIndSomaPISST::ispPISSTNaoCompoe),
+    codeRow(u"1", TIndSomaPISST::ispPISSTCompoe),
 };
 
-inline constexpr TCodigo motRedAdRem[] = {
-    Linha(u"1", TmotRedAdRem::motTranspColetivo),
-    Linha(u"9", TmotRedAdRem::motOutros),
+inline constexpr TCodigo kTabelaindSomaCOFINSST[] = {
+    codeRow(u"", TIndSomaCOFINSST::iscNenhum),
+    codeRow(u"0", TIndSomaCOFINSST::iscCOFINSSTNaoCompoe),
+    codeRow(u"1", TIndSomaCOFINSST::iscCOFINSSTCompoe),
 };
 
-} // namespace tabela
+inline constexpr TCodigo kTabelamotRedAdRem[] = {
+    codeRow(u"1", TmotRedAdRem::motTranspColetivo),
+    codeRow(u"9", TmotRedAdRem::motOutros),
+};
 
 // Unknown codes give the first row's value with ok false; unknown values give the empty text.
 TOrigemMercadoria StrToOrig(bool& ok, StringView s);

@@ -36,60 +36,57 @@ enum class TTipoArma : uint8_t { taUsoPermitido, taUsoRestrito };
 enum class TindImport : uint8_t { iiNacional, iiImportado };
 
 // Rows in table order; the lookups take the last row whose code equals the text, ignoring case.
-namespace tabela {
 
 // Its first row, the value of an unknown code, is ordinal 1.
-inline constexpr TCodigo indTot[] = {
-    Linha(u"0", TIndicadorTotal::itNaoSomaTotalNFe),
-    Linha(u"1", TIndicadorTotal::itSomaTotalNFe),
+inline constexpr TCodigo kTabelaindTot[] = {
+    codeRow(u"0", TIndicadorTotal::itNaoSomaTotalNFe),
+    codeRow(u"1", TIndicadorTotal::itSomaTotalNFe),
 };
 
-inline constexpr TCodigo tpOP[] = {
-    Linha(u"1", TTipoOperacao::toVendaConcessionaria),
-    Linha(u"2", TTipoOperacao::toFaturamentoDireto),
-    Linha(u"3", TTipoOperacao::toVendaDireta),
-    Linha(u"0", TTipoOperacao::toOutros),
+inline constexpr TCodigo kTabelatpOP[] = {
+    codeRow(u"1", TTipoOperacao::toVendaConcessionaria),
+    codeRow(u"2", TTipoOperacao::toFaturamentoDireto),
+    codeRow(u"3", TTipoOperacao::toVendaDireta),
+    codeRow(u"0", TTipoOperacao::toOutros),
 };
 
-inline constexpr TCodigo condVeic[] = {
-    Linha(u"1", TCondicaoVeiculo::cvAcabado),
-    Linha(u"2", TCondicaoVeiculo::cvInacabado),
-    Linha(u"3", TCondicaoVeiculo::cvSemiAcabado),
+inline constexpr TCodigo kTabelacondVeic[] = {
+    codeRow(u"1", TCondicaoVeiculo::cvAcabado),
+    codeRow(u"2", TCondicaoVeiculo::cvInacabado),
+    codeRow(u"3", TCondicaoVeiculo::cvSemiAcabado),
 };
 
-inline constexpr TCodigo tpArma[] = {
-    Linha(u"0", TTipoArma::taUsoPermitido),
-    Linha(u"1", TTipoArma::taUsoRestrito),
+inline constexpr TCodigo kTabelatpArma[] = {
+    codeRow(u"0", TTipoArma::taUsoPermitido),
+    codeRow(u"1", TTipoArma::taUsoRestrito),
 };
 
-inline constexpr TCodigo IndEscala[] = {
-    Linha(u"S", TIndEscala::ieRelevante),
-    Linha(u"N", TIndEscala::ieNaoRelevante),
-    Linha(u"", TIndEscala::ieNenhum),
+inline constexpr TCodigo kTabelaIndEscala[] = {
+    codeRow(u"S", TIndEscala::ieRelevante),
+    codeRow(u"N", TIndEscala::ieNaoRelevante),
+    codeRow(u"", TIndEscala::ieNenhum),
 };
 
-inline constexpr TCodigo TipoViaTransp[] = {
-    Linha(u"1", TTipoViaTransp::tvMaritima),      Linha(u"2", TTipoViaTransp::tvFluvial),
-    Linha(u"3", TTipoViaTransp::tvLacustre),      Linha(u"4", TTipoViaTransp::tvAerea),
-    Linha(u"5", TTipoViaTransp::tvPostal),        Linha(u"6", TTipoViaTransp::tvFerroviaria),
-    Linha(u"7", TTipoViaTransp::tvRodoviaria),    Linha(u"8", TTipoViaTransp::tvConduto),
-    Linha(u"9", TTipoViaTransp::tvMeiosProprios), Linha(u"10", TTipoViaTransp::tvEntradaSaidaFicta),
-    Linha(u"11", TTipoViaTransp::tvCourier),      Linha(u"12", TTipoViaTransp::tvEmMaos),
-    Linha(u"13", TTipoViaTransp::tvPorReboque),
+inline constexpr TCodigo kTabelaTipoViaTransp[] = {
+    codeRow(u"1", TTipoViaTransp::tvMaritima),      codeRow(u"2", TTipoViaTransp::tvFluvial),
+    codeRow(u"3", TTipoViaTransp::tvLacustre),      codeRow(u"4", TTipoViaTransp::tvAerea),
+    codeRow(u"5", TTipoViaTransp::tvPostal),        codeRow(u"6", TTipoViaTransp::tvFerroviaria),
+    codeRow(u"7", TTipoViaTransp::tvRodoviaria),    codeRow(u"8", TTipoViaTransp::tvConduto),
+    codeRow(u"9", TTipoViaTransp::tvMeiosProprios), codeRow(u"10", TTipoViaTransp::tvEntradaSaidaFicta),
+    codeRow(u"11", TTipoViaTransp::tvCourier),      codeRow(u"12", TTipoViaTransp::tvEmMaos),
+    codeRow(u"13", TTipoViaTransp::tvPorReboque),
 };
 
-inline constexpr TCodigo TipoIntermedio[] = {
-    Linha(u"1", TTipoIntermedio::tiContaPropria),
-    Linha(u"2", TTipoIntermedio::tiContaOrdem),
-    Linha(u"3", TTipoIntermedio::tiEncomenda),
+inline constexpr TCodigo kTabelaTipoIntermedio[] = {
+    codeRow(u"1", TTipoIntermedio::tiContaPropria),
+    codeRow(u"2", TTipoIntermedio::tiContaOrdem),
+    codeRow(u"3", TTipoIntermedio::tiEncomenda),
 };
 
-inline constexpr TCodigo indImport[] = {
-    Linha(u"0", TindImport::iiNacional),
-    Linha(u"1", TindImport::iiImportado),
+inline constexpr TCodigo kTabelaindImport[] = {
+    codeRow(u"0", TindImport::iiNacional),
+    codeRow(u"1", TindImport::iiImportado),
 };
-
-} // namespace tabela
 
 // Unknown codes give the first row's value with ok false; unknown values give the empty text.
 TIndicadorTotal StrToindTot(bool& ok, StringView s);

@@ -94,15 +94,21 @@ private:
 
 // The text from the first "<det nItem=" to just before the first "<total", without its CR LF pairs.
 String CortarTextoItens(StringView arquivo) {
+    // As with 1-based positions where absent is 0: without "<det nItem=" the cut starts at the text's start
+    // and runs one character longer, which only matters when removing CR LF pairs joins an item start.
     const size_t ini = arquivo.find(u"<det nItem=");
     const size_t fim = arquivo.find(u"<total");
-    if (ini == StringView::npos || fim == StringView::npos || fim <= ini) {
+    const int64_t posIni = ini == StringView::npos ? 0 : static_cast<int64_t>(ini) + 1;
+    const int64_t posFim = fim == StringView::npos ? 0 : static_cast<int64_t>(fim) + 1;
+    if (posFim - posIni <= 0) {
         return {};
     }
+    const size_t de = ini == StringView::npos ? 0 : ini;
+    const size_t ate = std::min(arquivo.size(), de + static_cast<size_t>(posFim - posIni));
     String r;
-    r.reserve(fim - ini);
-    for (size_t i = ini; i < fim; ++i) {
-        if (arquivo[i] == u'\r' && i + 1 < fim && arquivo[i + 1] == u'\n') {
+    r.reserve(ate - de);
+    for (size_t i = de; i < ate; ++i) {
+        if (arquivo[i] == u'\r' && i + 1 < ate && arquivo[i + 1] == u'\n') {
             ++i;
         } else {
             r.push_back(arquivo[i]);
