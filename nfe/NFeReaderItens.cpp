@@ -584,10 +584,10 @@ void TNFeR::LerItens() {
         itens.RemoverAtual(atual.size());
         atual = itens.ItemAtual();
 
-        // A number written otherwise than its decimal text (01, a blank) is found by its text as written,
-        // so the item never takes the previous item's element still held at level 1.
+        // A number written otherwise than its decimal text (01, a blank) misses its element; the whole text
+        // now holds only this item, so any det start finds it and the item never reads the previous one's.
         if (Leitor.rExtrai(1, TagDet(aspas_, rtl::IntToStr(nItem)), u"det").empty()) {
-            Leitor.rExtrai(1, TagDet(aspas_, textoNItem), u"det");
+            Leitor.rExtrai(1, u"det", u"det");
         }
         TDetCollectionItem& det = NFe.Det.New();
         det.Prod.nItem = nItem;

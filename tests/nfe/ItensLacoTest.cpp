@@ -114,13 +114,13 @@ TEST(ItensLaco, ItemNumberThatIsNoNumber) {
     }
 }
 
-// A number written otherwise than its decimal text is still read from its own element,
+// A start tag written otherwise than with its number's decimal text is still read from its own element,
 // never from the element of the item before it.
-TEST(ItensLaco, ItemNumberWithLeadingZeroReadsItsOwnElement) {
+TEST(ItensLaco, ItemStartTagWrittenOtherwiseReadsItsOwnElement) {
     const auto l =
         LerDocumento(Det("1", Produto("A")) + Det("02", Produto("B") + "<infAdProd>nota B</infAdProd>") +
-                     Det(" 3", Produto("C")));
-    EXPECT_EQ(Codigos(*l.nfe), (std::vector<std::string>{"A#1", "B#2", "C#3"}));
+                     Det(" 3", Produto("C")) + "<det nItem=\"4\"\n>" + Produto("D") + "</det>");
+    EXPECT_EQ(Codigos(*l.nfe), (std::vector<std::string>{"A#1", "B#2", "C#3", "D#4"}));
     EXPECT_EQ(U8(l.Item(1).infAdProd), "nota B");
 }
 
