@@ -58,6 +58,20 @@ TEST(Preview, HasTheOriginalsButtons) {
     EXPECT_FALSE(preview.findText(QStringLiteral("não está"), 0));
 }
 
+TEST(Preview, EmptyReportShowsNoPages) {
+    reporttest::app();
+    Report report;
+    report.LoadFromFile(QStringLiteral("/nonexistent folder/F000001.fr3"), false);
+    report.PrepareReport();
+    ReportPreview preview(&report);
+    EXPECT_EQ(preview.pageCount(), 0);
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.goToPage(3);
+    preview.setZoom(100);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 8.0) << "zoom stays within its range";
+    EXPECT_FALSE(preview.findText(QStringLiteral("x"), 0));
+}
+
 TEST(Preview, SavedPreparedReportOpensAgainWithoutData) {
     ExampleReport example(2);
     QBuffer buffer;
