@@ -15,6 +15,11 @@ struct TCodigo {
     int32_t value;
 };
 
+// One row of a code table, so tables can be written with the enumeration's own values.
+template <class E> constexpr TCodigo codeRow(const char16_t* code, E value) {
+    return {code, static_cast<int32_t>(value)};
+}
+
 // The value of the last row whose code equals codigo ignoring case; unknown: the first row's value, ok false.
 int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tabela);
 // The code of the last row holding value; unknown: the empty text.
