@@ -2,20 +2,18 @@
 
 namespace nfe {
 
-TIndicadorProcesso StrToindProc(bool& ok, StringView s) {
-    return StrToEnum<TIndicadorProcesso>(ok, s, kIndicadorProcesso);
+TIndicadorProcesso StrToindProc(bool& ok, StringView codigo) {
+    return StrToEnum<TIndicadorProcesso>(ok, codigo, kTabelaindProc);
+}
+String indProcToStr(TIndicadorProcesso value) {
+    return EnumToStr(value, kTabelaindProc);
 }
 
-String indProcToStr(TIndicadorProcesso t) {
-    return EnumToStr(t, kIndicadorProcesso);
+TtpAto StrTotpAto(bool& ok, StringView codigo) {
+    return StrToEnum<TtpAto>(ok, codigo, kTabelatpAto);
 }
-
-TtpAto StrTotpAto(bool& ok, StringView s) {
-    return StrToEnum<TtpAto>(ok, s, kTpAto);
-}
-
-String tpAtoToStr(TtpAto t) {
-    return EnumToStr(t, kTpAto);
+String tpAtoToStr(TtpAto value) {
+    return EnumToStr(value, kTabelatpAto);
 }
 
 } // namespace nfe

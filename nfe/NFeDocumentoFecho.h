@@ -18,26 +18,24 @@ enum class TIndicadorProcesso : uint8_t {
 };
 enum class TtpAto : uint8_t { taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica };
 
-inline constexpr TCodigo kIndicadorProcesso[] = {
-    {u"0", static_cast<int32_t>(TIndicadorProcesso::ipSEFAZ)},
-    {u"1", static_cast<int32_t>(TIndicadorProcesso::ipJusticaFederal)},
-    {u"2", static_cast<int32_t>(TIndicadorProcesso::ipJusticaEstadual)},
-    {u"3", static_cast<int32_t>(TIndicadorProcesso::ipSecexRFB)},
-    {u"9", static_cast<int32_t>(TIndicadorProcesso::ipOutros)},
+inline constexpr TCodigo kTabelaindProc[] = {
+    codeRow(u"0", TIndicadorProcesso::ipSEFAZ),           codeRow(u"1", TIndicadorProcesso::ipJusticaFederal),
+    codeRow(u"2", TIndicadorProcesso::ipJusticaEstadual), codeRow(u"3", TIndicadorProcesso::ipSecexRFB),
+    codeRow(u"9", TIndicadorProcesso::ipOutros),
 };
-inline constexpr TCodigo kTpAto[] = {
-    {u"", static_cast<int32_t>(TtpAto::taNenhum)},
-    {u"08", static_cast<int32_t>(TtpAto::taTermoAcordo)},
-    {u"10", static_cast<int32_t>(TtpAto::taRegimeEspecial)},
-    {u"12", static_cast<int32_t>(TtpAto::taAutorizacaoEspecifica)},
+inline constexpr TCodigo kTabelatpAto[] = {
+    codeRow(u"", TtpAto::taNenhum),
+    codeRow(u"08", TtpAto::taTermoAcordo),
+    codeRow(u"10", TtpAto::taRegimeEspecial),
+    codeRow(u"12", TtpAto::taAutorizacaoEspecifica),
 };
 
 // Unknown code: ipSEFAZ, ok false.
-TIndicadorProcesso StrToindProc(bool& ok, StringView s);
-String indProcToStr(TIndicadorProcesso t);
+TIndicadorProcesso StrToindProc(bool& ok, StringView codigo);
+String indProcToStr(TIndicadorProcesso value);
 // Unknown code: taNenhum, ok false; the empty text is the code of taNenhum.
-TtpAto StrTotpAto(bool& ok, StringView s);
-String tpAtoToStr(TtpAto t);
+TtpAto StrTotpAto(bool& ok, StringView codigo);
+String tpAtoToStr(TtpAto value);
 
 class TinfIntermed {
 public:

@@ -1,5 +1,8 @@
 #include "nfe/NFeReader.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace nfe {
 
 namespace {
@@ -12,6 +15,10 @@ rtl::Currency Valor(TLeitor& leitor, TTipoCampo tipo, StringView tag) {
     return leitor.rCampo(tipo, tag).AsCurrency();
 }
 
+bool Presente(TLeitor& leitor, StringView tag) {
+    return !leitor.rExtrai(1, tag).empty();
+}
+
 // Clears the list, then appends one item per element found at level 2 of the current level-1 group.
 template <class Lista, class Preencher>
 void LerLista(TLeitor& leitor, Lista& lista, StringView tag, Preencher preencher) {
@@ -21,12 +28,16 @@ void LerLista(TLeitor& leitor, Lista& lista, StringView tag, Preencher preencher
     }
 }
 
-void LerInfIntermed(TLeitor& leitor, TinfIntermed& infIntermed) {
-    if (leitor.rExtrai(1, u"infIntermed").empty()) {
+// A group made only of text tags, read when present.
+template <class Grupo>
+void LerGrupoTextos(TLeitor& leitor, StringView tag, Grupo& grupo,
+                    std::initializer_list<std::pair<StringView, String Grupo::*>> campos) {
+    if (!Presente(leitor, tag)) {
         return;
     }
-    infIntermed.CNPJ = Texto(leitor, u"CNPJ");
-    infIntermed.idCadIntTran = Texto(leitor, u"idCadIntTran");
+    for (const auto& [nome, campo] : campos) {
+        grupo.*campo = Texto(leitor, nome);
+    }
 }
 
 template <class Item> void LerObservacao(TLeitor& leitor, Item& item) {
@@ -35,7 +46,7 @@ template <class Item> void LerObservacao(TLeitor& leitor, Item& item) {
 }
 
 void LerInfAdic(TLeitor& leitor, TInfAdic& infAdic) {
-    if (leitor.rExtrai(1, u"infAdic").empty()) {
+    if (!Presente(leitor, u"infAdic")) {
         return;
     }
     infAdic.infAdFisco = Texto(leitor, u"infAdFisco");
@@ -52,29 +63,8 @@ void LerInfAdic(TLeitor& leitor, TInfAdic& infAdic) {
     });
 }
 
-void LerExporta(TLeitor& leitor, TExporta& exporta) {
-    if (leitor.rExtrai(1, u"exporta").empty()) {
-        return;
-    }
-    // Both layouts of the group are looked for; the tags a document lacks write empty text.
-    exporta.UFembarq = Texto(leitor, u"UFEmbarq");
-    exporta.xLocEmbarq = Texto(leitor, u"xLocEmbarq");
-    exporta.UFSaidaPais = Texto(leitor, u"UFSaidaPais");
-    exporta.xLocExporta = Texto(leitor, u"xLocExporta");
-    exporta.xLocDespacho = Texto(leitor, u"xLocDespacho");
-}
-
-void LerCompra(TLeitor& leitor, TCompra& compra) {
-    if (leitor.rExtrai(1, u"compra").empty()) {
-        return;
-    }
-    compra.xNEmp = Texto(leitor, u"xNEmp");
-    compra.xPed = Texto(leitor, u"xPed");
-    compra.xCont = Texto(leitor, u"xCont");
-}
-
 void LerCana(TLeitor& leitor, TCana& cana) {
-    if (leitor.rExtrai(1, u"cana").empty()) {
+    if (!Presente(leitor, u"cana")) {
         return;
     }
     cana.safra = Texto(leitor, u"safra");
@@ -97,7 +87,7 @@ void LerCana(TLeitor& leitor, TCana& cana) {
 }
 
 void LerInfRespTec(TLeitor& leitor, TinfRespTec& infRespTec) {
-    if (leitor.rExtrai(1, u"infRespTec").empty()) {
+    if (!Presente(leitor, u"infRespTec")) {
         return;
     }
     infRespTec.CNPJ = Texto(leitor, u"CNPJ");
@@ -118,7 +108,7 @@ void LerSignature(TLeitor& leitor, TSignature& signature) {
 }
 
 void LerInfNFeSupl(TLeitor& leitor, TinfNFeSupl& infNFeSupl) {
-    if (leitor.rExtrai(1, u"infNFeSupl").empty()) {
+    if (!Presente(leitor, u"infNFeSupl")) {
         return;
     }
     // The text conversion unwraps one CDATA section; the delimiters of a second one go here, one each.
@@ -129,7 +119,7 @@ void LerInfNFeSupl(TLeitor& leitor, TinfNFeSupl& infNFeSupl) {
 }
 
 void LerProtNFe(TLeitor& leitor, TProcNFe& procNFe) {
-    if (leitor.rExtrai(1, u"protNFe").empty()) {
+    if (!Presente(leitor, u"protNFe")) {
         return;
     }
     bool ok = false;
@@ -148,10 +138,18 @@ void LerProtNFe(TLeitor& leitor, TProcNFe& procNFe) {
 } // namespace
 
 void TNFeR::LerFecho() {
-    LerInfIntermed(Leitor, NFe.infIntermed);
+    LerGrupoTextos(Leitor, u"infIntermed", NFe.infIntermed,
+                   {{u"CNPJ", &TinfIntermed::CNPJ}, {u"idCadIntTran", &TinfIntermed::idCadIntTran}});
     LerInfAdic(Leitor, NFe.InfAdic);
-    LerExporta(Leitor, NFe.exporta);
-    LerCompra(Leitor, NFe.compra);
+    // Both layouts of the group are looked for; the tags a document lacks write empty text.
+    LerGrupoTextos(Leitor, u"exporta", NFe.exporta,
+                   {{u"UFEmbarq", &TExporta::UFembarq},
+                    {u"xLocEmbarq", &TExporta::xLocEmbarq},
+                    {u"UFSaidaPais", &TExporta::UFSaidaPais},
+                    {u"xLocExporta", &TExporta::xLocExporta},
+                    {u"xLocDespacho", &TExporta::xLocDespacho}});
+    LerGrupoTextos(Leitor, u"compra", NFe.compra,
+                   {{u"xNEmp", &TCompra::xNEmp}, {u"xPed", &TCompra::xPed}, {u"xCont", &TCompra::xCont}});
     LerCana(Leitor, NFe.cana);
     LerInfRespTec(Leitor, NFe.infRespTec);
     LerSignature(Leitor, NFe.signature);

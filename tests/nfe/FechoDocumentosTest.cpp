@@ -38,6 +38,34 @@ bool Termina(const String& s, std::string_view fim) {
     return U8(s).ends_with(fim);
 }
 
+struct Protocolo {
+    TTipoAmbiente tpAmb;
+    const char* verAplic;
+    const char* chNFe;
+    rtl::TDateTime dhRecbto;
+    const char* nProt;
+    const char* digVal;
+    int32_t cStat;
+    const char* xMotivo;
+    int32_t cMsg;
+    const char* xMsg;
+};
+
+void ConfereProtocolo(const TProcNFe& p, const Protocolo& e) {
+    EXPECT_EQ(p.tpAmb, e.tpAmb);
+    EXPECT_EQ(U8(p.verAplic), e.verAplic);
+    EXPECT_EQ(U8(p.chNFe), e.chNFe);
+    EXPECT_DOUBLE_EQ(p.dhRecbto, e.dhRecbto);
+    EXPECT_EQ(U8(p.nProt), e.nProt);
+    EXPECT_EQ(U8(p.digVal), e.digVal);
+    EXPECT_EQ(p.cStat, e.cStat);
+    EXPECT_EQ(U8(p.xMotivo), e.xMotivo);
+    EXPECT_EQ(p.cMsg, e.cMsg);
+    EXPECT_EQ(U8(p.xMsg), e.xMsg);
+    // The protocol's versao attribute is not read.
+    EXPECT_EQ(U8(p.Versao), "");
+}
+
 TEST(FechoDocumentos, AuthorisedNfceWithQrCode) {
     auto nfe = LerFixture("NFCeProd1.xml");
 
@@ -49,20 +77,12 @@ TEST(FechoDocumentos, AuthorisedNfceWithQrCode) {
               "&cHashQRCode=58AD28AB7ABF1E610486F4077B1D6064BF64BB39");
     EXPECT_EQ(U8(nfe->infNFeSupl.urlChave), "www.notamspremiada.ms.gov.br/consulta");
 
-    const TProcNFe& p = nfe->procNFe;
-    EXPECT_EQ(p.tpAmb, TTipoAmbiente::taProducao);
-    EXPECT_EQ(U8(p.verAplic), "PR-v3_4_0");
-    EXPECT_EQ(U8(p.chNFe), "41170410422724000187650010000000071000012588");
-    EXPECT_DOUBLE_EQ(p.dhRecbto, rtl::EncodeDate(2017, 4, 27) + rtl::EncodeTime(13, 25, 46, 0));
-    EXPECT_EQ(U8(p.nProt), "141170488039743");
-    EXPECT_EQ(U8(p.digVal), "d+G8eKmX3NIGzIhbdGS5CLMisG4=");
-    EXPECT_EQ(p.cStat, 100);
-    EXPECT_EQ(U8(p.xMotivo), "Autorizado o uso da NF-e");
-    EXPECT_EQ(p.cMsg, 200);
-    EXPECT_EQ(U8(p.xMsg),
-              "NOTA MS PREMIADA | DEZENAS: ( 07 09 30 34 36 41 56 60 ) | www.notamspremiada.ms.gov.br");
-    // The protocol's versao attribute (3.10 here) is not read.
-    EXPECT_EQ(U8(p.Versao), "");
+    ConfereProtocolo(nfe->procNFe,
+                     {TTipoAmbiente::taProducao, "PR-v3_4_0", "41170410422724000187650010000000071000012588",
+                      rtl::EncodeDate(2017, 4, 27) + rtl::EncodeTime(13, 25, 46, 0), "141170488039743",
+                      "d+G8eKmX3NIGzIhbdGS5CLMisG4=", 100, "Autorizado o uso da NF-e", 200,
+                      "NOTA MS PREMIADA | DEZENAS: ( 07 09 30 34 36 41 56 60 ) | "
+                      "www.notamspremiada.ms.gov.br"});
 
     const TSignature& s = nfe->signature;
     EXPECT_EQ(U8(s.URI), "#NFe41170410422724000187650010000000071000012588");
@@ -106,17 +126,11 @@ TEST(FechoDocumentos, AuthorisedNfeWithObservationsPurchaseAndTechnicalContact) 
     EXPECT_EQ(U8(nfe->signature.DigestValue), "kh+7f45MvLVmHxrzWij/qh7aXF8=");
     EXPECT_EQ(U8(nfe->signature.X509Certificate), "MIIIJzCCBg+gAw");
 
-    const TProcNFe& p = nfe->procNFe;
-    EXPECT_EQ(p.tpAmb, TTipoAmbiente::taProducao);
-    EXPECT_EQ(U8(p.verAplic), "SP_NFE_PL009_V4");
-    EXPECT_EQ(U8(p.chNFe), "35220499999999000191550010000076381418267635");
-    EXPECT_DOUBLE_EQ(p.dhRecbto, rtl::EncodeDate(2022, 4, 5) + rtl::EncodeTime(10, 21, 53, 0));
-    EXPECT_EQ(U8(p.nProt), "135220439686576");
-    EXPECT_EQ(U8(p.digVal), "kh+7f45MvLVmHxrzWij/qh7aXF8=");
-    EXPECT_EQ(p.cStat, 100);
-    EXPECT_EQ(U8(p.xMotivo), "Autorizado o uso da NF-e");
-    EXPECT_EQ(p.cMsg, 0);
-    EXPECT_EQ(U8(p.xMsg), "");
+    ConfereProtocolo(nfe->procNFe,
+                     {TTipoAmbiente::taProducao, "SP_NFE_PL009_V4",
+                      "35220499999999000191550010000076381418267635",
+                      rtl::EncodeDate(2022, 4, 5) + rtl::EncodeTime(10, 21, 53, 0), "135220439686576",
+                      "kh+7f45MvLVmHxrzWij/qh7aXF8=", 100, "Autorizado o uso da NF-e", 0, ""});
 
     // No supplement in an NF-e.
     EXPECT_EQ(U8(nfe->infNFeSupl.qrCode), "");
