@@ -2,11 +2,17 @@
 // The document collection and the load road: a file's text becomes one NotaFiscal per document.
 #include "nfe/NFeDocumento.h"
 #include "nfe/NFeReader.h"
+#include "rtl/Exceptions.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace nfe {
+
+class ENFeException : public rtl::Exception {
+    using Exception::Exception;
+};
 
 class TNFeComponent;
 
@@ -60,6 +66,9 @@ public:
     const TConfiguracoesNFe& Configuracoes;
 
 private:
+    // Cuts the text, already narrowed to the ANSI code page, into documents and reads each.
+    void lerDocumentos(std::string_view texto);
+
     std::vector<std::unique_ptr<NotaFiscal>> items_;
 };
 
