@@ -56,15 +56,23 @@ public:
     // Always a text value; empty when absent.
     rtl::Variant rAtributo(StringView Atributo, StringView Tag = {});
 
+    // Position of the last occurrence of SubStr in S; 0 when none.
     static int32_t PosLast(StringView SubStr, StringView S);
 
+    // The text of level n (0 to 10); EListError "List index out of bounds (%d)" outside them.
     const String& Nivel(int32_t n) const;
 
 private:
+    StringView upperGrupo();
+
     std::array<String, 11> Nivel_{};
     // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
     String grupoCache_;
     String grupoUpper_;
+    // Search texts of rCampo, reused so that reading a tag allocates nothing.
+    String openTag_;
+    String closeTag_;
+    String stopTag_;
 };
 
 } // namespace nfe

@@ -1,3 +1,39 @@
 #pragma once
-// The report engine: template -> prepared pages -> painting (preview, printer, PDF).
-namespace report {}
+// The report object: a loaded template, the data sets it may use, and the pages prepared from them.
+#include "report/PreparedReport.h"
+#include "report/ReportDataSet.h"
+#include "report/ReportSettings.h"
+#include "report/ReportTemplate.h"
+
+class QWidget;
+
+namespace report {
+
+class Report {
+public:
+    // Clears the report first. Loads the template when the file exists; when it does not, the report stays
+    // empty and nothing is raised (unless exceptionIfNotFound). Raises ReportError for an unreadable
+    // template.
+    bool LoadFromFile(const QString& path, bool exceptionIfNotFound = false);
+    void Clear();
+
+    // The data set stays the caller's; templates address it by the name.
+    void RegisterDataSet(const QString& name, ReportDataSet* dataSet);
+
+    // Drops the pages prepared before and lays the template out again. Raises ReportError.
+    void PrepareReport();
+    // Prepares anew and shows the preview, modal and maximised, returning when it closes.
+    void ShowReport(QWidget* parent = nullptr);
+
+    const PreparedReport& Prepared() const { return prepared_; }
+    ReportTemplate& Template() { return template_; }
+    ReportSettings& Settings() { return settings_; }
+
+private:
+    ReportTemplate template_;
+    DataSetRegistry dataSets_;
+    ReportSettings settings_;
+    PreparedReport prepared_;
+};
+
+} // namespace report

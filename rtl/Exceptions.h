@@ -39,5 +39,6 @@ class EVariantOverflowError : public Exception {
 
 // Message texts of the platform that several layers raise.
 inline constexpr char16_t kArgumentOutOfRange[] = u"Argument out of range";
+inline constexpr char16_t kVariantOverflow[] = u"Variant overflow";
 
 } // namespace rtl

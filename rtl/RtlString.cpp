@@ -1,34 +1,213 @@
 #include "rtl/RtlString.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace rtl {
 
-std::string ToUtf8(StringView s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(s[i + 1]) - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+namespace {
+
+constexpr bool isBlank(char16_t c) {
+    return c <= 32;
+}
+
+int32_t toPosition(size_t index) {
+    // Texts beyond 2^31 code units cannot be addressed by 1-based 32-bit positions.
+    return index >= static_cast<size_t>(std::numeric_limits<int32_t>::max())
+               ? 0
+               : static_cast<int32_t>(index) + 1;
+}
+
+template <class Map> String mapChars(StringView s, Map map) {
+    String out(s);
+    for (char16_t& c : out) {
+        c = map(c);
     }
+    return out;
+}
+
+// A simple (one-to-one) Unicode case mapping for the Latin, Greek and Cyrillic letters of the BMP,
+// enough for what the user's locale upper-cases in code tables and replacements.
+char16_t localeUpper(char16_t c) {
+    if (c < 0x80) {
+        return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    }
+    if (c == 0xB5) {
+        return 0x039C;
+    }
+    if (c == 0xFF) {
+        return 0x0178;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+        return static_cast<char16_t>(c - 32);
+    }
+    if (c >= 0x0100 && c <= 0x017F) {
+        if (c == 0x0131) {
+            return u'I';
+        }
+        if (c == 0x017F) {
+            return u'S';
+        }
+        const bool oddPairs = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+        if (c == 0x0130 || c == 0x0138 || c == 0x0149) {
+            return c;
+        }
+        if (oddPairs) {
+            return (c % 2 == 0) ? static_cast<char16_t>(c - 1) : c;
+        }
+        return (c % 2 == 1) ? static_cast<char16_t>(c - 1) : c;
+    }
+    if (c == 0x0192) {
+        return 0x0191;
+    }
+    if (c >= 0x03B1 && c <= 0x03CB && c != 0x03C2) {
+        return static_cast<char16_t>(c - 32);
+    }
+    if (c == 0x03C2) {
+        return 0x03A3;
+    }
+    if (c >= 0x0430 && c <= 0x044F) {
+        return static_cast<char16_t>(c - 32);
+    }
+    if (c >= 0x0450 && c <= 0x045F) {
+        return static_cast<char16_t>(c - 80);
+    }
+    return c;
+}
+
+char16_t localeLower(char16_t c) {
+    if (c < 0x80) {
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+        return static_cast<char16_t>(c + 32);
+    }
+    if (c == 0x0178) {
+        return 0xFF;
+    }
+    if (c >= 0x0100 && c <= 0x017F) {
+        if (c == 0x0130) {
+            return u'i';
+        }
+        if (c == 0x0131 || c == 0x0138 || c == 0x0149 || c == 0x017F) {
+            return c;
+        }
+        const bool oddPairs = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+        if (oddPairs) {
+            return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;
+        }
+        return (c % 2 == 0) ? static_cast<char16_t>(c + 1) : c;
+    }
+    if (c == 0x0191) {
+        return 0x0192;
+    }
+    if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) {
+        return static_cast<char16_t>(c + 32);
+    }
+    if (c >= 0x0410 && c <= 0x042F) {
+        return static_cast<char16_t>(c + 32);
+    }
+    if (c >= 0x0400 && c <= 0x040F) {
+        return static_cast<char16_t>(c + 80);
+    }
+    return c;
+}
+
+} // namespace
+
+int32_t PosEx(StringView sub, StringView s, int32_t offset) {
+    if (sub.empty() || s.empty() || offset < 1 || static_cast<size_t>(offset) > s.size()) {
+        return 0;
+    }
+    const size_t found = s.find(sub, static_cast<size_t>(offset) - 1);
+    return found == StringView::npos ? 0 : toPosition(found);
+}
+
+String Copy(StringView s, int32_t index, int32_t count) {
+    const int64_t start = std::max<int64_t>(index, 1) - 1;
+    if (count <= 0 || start >= static_cast<int64_t>(s.size())) {
+        return {};
+    }
+    return String(s.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+}
+
+String Trim(StringView s) {
+    return TrimLeft(TrimRight(s));
+}
+
+String TrimLeft(StringView s) {
+    size_t first = 0;
+    while (first < s.size() && isBlank(s[first])) {
+        ++first;
+    }
+    return String(s.substr(first));
+}
+
+String TrimRight(StringView s) {
+    size_t last = s.size();
+    while (last > 0 && isBlank(s[last - 1])) {
+        --last;
+    }
+    return String(s.substr(0, last));
+}
+
+String UpperCase(StringView s) {
+    return mapChars(s,
+                    [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; });
+}
+
+String LowerCase(StringView s) {
+    return mapChars(s,
+                    [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; });
+}
+
+String AnsiUpperCase(StringView s) {
+    return mapChars(s, localeUpper);
+}
+
+String AnsiLowerCase(StringView s) {
+    return mapChars(s, localeLower);
+}
+
+bool AnsiSameText(StringView a, StringView b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return localeUpper(x) == localeUpper(y);
+           });
+}
+
+String StringReplace(StringView s, StringView oldPattern, StringView newPattern, ReplaceFlag flags) {
+    if (oldPattern.empty() || s.empty()) {
+        return String(s);
+    }
+    String upperText;
+    String upperPattern;
+    StringView text = s;
+    StringView pattern = oldPattern;
+    if (HasFlag(flags, ReplaceFlag::IgnoreCase)) {
+        upperText = AnsiUpperCase(s);
+        upperPattern = AnsiUpperCase(oldPattern);
+        text = upperText;
+        pattern = upperPattern;
+    }
+    String out;
+    size_t from = 0;
+    size_t hit = text.find(pattern);
+    while (hit != StringView::npos) {
+        if (out.empty()) {
+            out.reserve(s.size());
+        }
+        out.append(s.substr(from, hit - from));
+        out.append(newPattern);
+        from = hit + pattern.size();
+        if (!HasFlag(flags, ReplaceFlag::ReplaceAll)) {
+            break;
+        }
+        hit = text.find(pattern, from);
+    }
+    if (from == 0) {
+        return String(s);
+    }
+    out.append(s.substr(from));
     return out;
 }
 

@@ -28,6 +28,11 @@ String TrimRight(StringView s);
 // Only the ASCII letters change, so lengths and positions are kept.
 String UpperCase(StringView s);
 String LowerCase(StringView s);
+// The user locale's casing: besides ASCII, the Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+String AnsiUpperCase(StringView s);
+String AnsiLowerCase(StringView s);
+// Equal ignoring case under the user locale's casing.
+bool AnsiSameText(StringView a, StringView b);
 
 enum class ReplaceFlag : uint8_t { None = 0, ReplaceAll = 1, IgnoreCase = 2 };
 constexpr ReplaceFlag operator|(ReplaceFlag a, ReplaceFlag b) {
@@ -36,7 +41,8 @@ constexpr ReplaceFlag operator|(ReplaceFlag a, ReplaceFlag b) {
 constexpr bool HasFlag(ReplaceFlag set, ReplaceFlag f) {
     return (static_cast<uint8_t>(set) & static_cast<uint8_t>(f)) != 0;
 }
-// Case-sensitive unless IgnoreCase; an empty oldPattern matches nothing.
+// Case-sensitive unless IgnoreCase (then by AnsiUpperCase); an empty oldPattern matches nothing; matches
+// never overlap and the replacement is never searched.
 String StringReplace(StringView s, StringView oldPattern, StringView newPattern, ReplaceFlag flags);
 
 // Exact conversions between native text and UTF-8 (for messages, Qt and tests); malformed UTF-8 gives U+FFFD.

@@ -1,0 +1,329 @@
+#include "nfe/NFeLeitor.h"
+
+#include "nfe/NFeUtil.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+
+#include <algorithm>
+
+namespace nfe {
+
+namespace {
+
+using rtl::Variant;
+
+constexpr int32_t kNiveis = 11;
+
+[[noreturn]] void throwListIndex(int32_t index) {
+    throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
+}
+
+StringView trimView(StringView s) {
+    while (!s.empty() && s.front() <= 32) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() <= 32) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+char16_t upperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
+
+// prefix + the ASCII-upper-cased name + suffix, into a reused buffer.
+void buildTag(String& out, StringView prefix, StringView name, char16_t suffix) {
+    out.assign(prefix);
+    for (char16_t c : name) {
+        out += upperAscii(c);
+    }
+    out += suffix;
+}
+
+// 1-based position as the platform's Pos: 0 when absent.
+size_t pos(StringView needle, StringView text) {
+    const size_t found = needle.empty() ? StringView::npos : text.find(needle);
+    return found == StringView::npos ? 0 : found + 1;
+}
+
+// The stretch from the 1-based index of count characters, clipped as the platform's Copy.
+StringView copyView(StringView s, size_t index, size_t count) {
+    const size_t start = std::max<size_t>(index, 1) - 1;
+    if (start >= s.size()) {
+        return {};
+    }
+    return s.substr(start, count);
+}
+
+int32_t piece(StringView v, size_t index, size_t count) {
+    return rtl::StrToInt(copyView(v, index, count));
+}
+
+int32_t lenientPiece(StringView v, size_t index, size_t count) {
+    return rtl::StrToIntDef(copyView(v, index, count), 0);
+}
+
+// Day, month and year are read in this order, each from its 1-based position.
+rtl::TDateTime readDate(StringView v, size_t dayAt, size_t monthAt, size_t yearAt) {
+    const int32_t day = piece(v, dayAt, 2);
+    const int32_t month = piece(v, monthAt, 2);
+    const int32_t year = piece(v, yearAt, 4);
+    return rtl::EncodeDate(year, month, day);
+}
+
+// Second, minute and hour are read in this order; a lenient second reads as 0 when unreadable.
+rtl::TDateTime readTime(StringView v, size_t secondAt, size_t minuteAt, size_t hourAt, bool lenientSecond) {
+    const int32_t second = lenientSecond ? lenientPiece(v, secondAt, 2) : piece(v, secondAt, 2);
+    const int32_t minute = piece(v, minuteAt, 2);
+    const int32_t hour = piece(v, hourAt, 2);
+    return rtl::EncodeTime(hour, minute, second, 0);
+}
+
+// The offset from UTC and fractions of a second are ignored: the wall-clock time is kept as written.
+rtl::TDateTime readDatHor(StringView v) {
+    if (v.find(u'/') == StringView::npos) {
+        const rtl::TDateTime date = readDate(v, 9, 6, 1);
+        return date + readTime(v, 18, 15, 12, true);
+    }
+    const char16_t eleventh = v.size() >= 11 ? v[10] : u'\0';
+    const rtl::TDateTime date = readDate(v, 1, 4, 7);
+    if (eleventh == u'T' || eleventh == u' ') {
+        return date + readTime(v, 18, 15, 12, true);
+    }
+    return date + readTime(v, 17, 14, 11, true);
+}
+
+bool isDateType(TTipoCampo t) {
+    switch (t) {
+    case TTipoCampo::tcDat:
+    case TTipoCampo::tcDatHor:
+    case TTipoCampo::tcHor:
+    case TTipoCampo::tcDatCFe:
+    case TTipoCampo::tcHorCFe:
+    case TTipoCampo::tcDatVcto:
+    case TTipoCampo::tcDatHorCFe:
+    case TTipoCampo::tcDatBol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Variant converter(TTipoCampo tipo, StringView v, StringView upperTag) {
+    if (v.empty() && (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo))) {
+        return Variant::Integer(0);
+    }
+    switch (tipo) {
+    case TTipoCampo::tcStr:
+        return Variant::Text(ReverterFiltroTextoXML(v));
+    case TTipoCampo::tcEsp:
+        return Variant::Text(String(v));
+    case TTipoCampo::tcInt:
+        return Variant::Integer(rtl::StrToIntDef(OnlyNumber(v), 0));
+    case TTipoCampo::tcInt64: {
+        int64_t value = 0;
+        return Variant::Int64(rtl::TryStrToInt64(OnlyNumber(v), value) ? value : 0);
+    }
+    case TTipoCampo::tcDe2:
+    case TTipoCampo::tcDe3:
+    case TTipoCampo::tcDe4:
+    case TTipoCampo::tcDe5:
+    case TTipoCampo::tcDe6:
+    case TTipoCampo::tcDe7:
+    case TTipoCampo::tcDe8:
+    case TTipoCampo::tcDe10:
+        return Variant::Floating(StringToFloatDef(v, 0));
+    case TTipoCampo::tcDat:
+        return Variant::Date(readDate(v, 9, 6, 1));
+    case TTipoCampo::tcDatHor:
+        return Variant::Floating(readDatHor(v));
+    case TTipoCampo::tcHor:
+        return Variant::Date(readTime(v, 7, 4, 1, false));
+    case TTipoCampo::tcDatCFe:
+        return Variant::Date(readDate(v, 7, 5, 1));
+    case TTipoCampo::tcHorCFe:
+        return Variant::Date(readTime(v, 5, 3, 1, false));
+    case TTipoCampo::tcDatVcto:
+        return Variant::Date(readDate(v, 1, 4, 7));
+    case TTipoCampo::tcDatHorCFe: {
+        const rtl::TDateTime date = readDate(v, 7, 5, 1);
+        return Variant::Floating(date + readTime(v, 13, 11, 9, false));
+    }
+    case TTipoCampo::tcDatBol:
+        return Variant::Date(readDate(v, 1, 3, 5));
+    case TTipoCampo::tcBoolStr:
+    case TTipoCampo::tcStrOrig:
+    case TTipoCampo::tcNumStr:
+    case TTipoCampo::tcDe1:
+        break;
+    }
+    // These types have no reading: every value, the empty one included, is refused.
+    throw rtl::Exception(u"Tag <" + String(upperTag) + u"> com conteúdo inválido. " + String(v));
+}
+
+int32_t posAtributo(StringView nome, StringView texto, int32_t inicio) {
+    if (!nome.empty() && nome.back() == u'=') {
+        return rtl::PosEx(nome, texto, inicio);
+    }
+    const int32_t p = rtl::PosEx(String(nome) + u"=", texto, inicio);
+    return p != 0 ? p : rtl::PosEx(String(nome) + u" ", texto, inicio);
+}
+
+} // namespace
+
+String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
+    Nivel_[0] = Arquivo;
+    const int64_t anterior = static_cast<int64_t>(nivel) - 1;
+    if (anterior < 0 || anterior >= kNiveis) {
+        throwListIndex(nivel - 1);
+    }
+    Grupo.clear();
+    const StringView inicio = trimView(TagInicio);
+    StringView fim = trimView(TagFim);
+    if (fim.empty()) {
+        fim = inicio;
+    }
+    const size_t L = fim.size();
+    const String close = u"</" + String(fim) + u">";
+    const String closeColon = u"</" + String(fim) + u":";
+
+    StringView w = Nivel_[static_cast<size_t>(anterior)];
+    for (int32_t i = 1; i < item && !w.empty(); ++i) {
+        const size_t p = pos(close, w);
+        w = copyView(w, p + L + 3, w.size());
+    }
+
+    size_t a = pos(close, w);
+    if (a == 0) {
+        a = pos(closeColon, w);
+    }
+    w = copyView(w, 1, a + L + 3);
+
+    const String open = u"<" + String(inicio);
+    size_t start = pos(open + u">", w);
+    if (start == 0) {
+        start = pos(open + u" ", w);
+    }
+    if (start == 0) {
+        start = pos(open + u":", w);
+    }
+    if (start == 0) {
+        return {};
+    }
+    w = copyView(w, start, w.size());
+    size_t b = pos(close, w);
+    if (b == 0) {
+        b = pos(closeColon, w);
+    }
+    String result = rtl::TrimRight(copyView(w, 1, b + L + 2));
+    if (nivel >= kNiveis) {
+        throwListIndex(nivel);
+    }
+    Nivel_[static_cast<size_t>(nivel)] = result;
+    Grupo = result;
+    return result;
+}
+
+rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
+    const StringView g = upperGrupo();
+    const StringView tag = trimView(TAG);
+    buildTag(openTag_, u"<", tag, u'>');
+    buildTag(closeTag_, u"</", tag, u'>');
+    const size_t ini = pos(openTag_, g);
+    const size_t fechamento = pos(closeTag_, g);
+    size_t fim = fechamento;
+    const StringView parada = trimView(TAGparada);
+    if (!parada.empty()) {
+        buildTag(stopTag_, u"<", parada, u'>');
+        fim = pos(stopTag_, g);
+        if (fim == 0) {
+            fim = ini;
+        }
+    }
+    StringView valor;
+    if (fim >= ini) {
+        size_t inicio = 1;
+        if (ini != 0) {
+            inicio = ini + tag.size() + 2;
+        } else {
+            const size_t gt = StringView(Grupo).substr(0, fim).rfind(u'>');
+            inicio = gt == StringView::npos ? 1 : gt + 2;
+        }
+        if (fechamento > inicio) {
+            valor = trimView(copyView(Grupo, inicio, fechamento - inicio));
+        }
+    }
+    return converter(Tipo, valor, StringView(openTag_).substr(1, tag.size()));
+}
+
+String TLeitor::rCampoCNPJCPF(StringView TAGparada) {
+    String cnpj = rCampo(TTipoCampo::tcStr, u"CNPJ", TAGparada).AsString();
+    if (trimView(cnpj).empty()) {
+        return rCampo(TTipoCampo::tcStr, u"CPF", TAGparada).AsString();
+    }
+    return cnpj;
+}
+
+rtl::Variant TLeitor::rAtributo(StringView Atributo, StringView Tag) {
+    const StringView atributo = trimView(Atributo);
+    if (atributo.empty()) {
+        return Variant::Text({});
+    }
+    const StringView tag = trimView(Tag);
+    const int32_t ip = tag.empty() ? 0 : rtl::Pos(tag, Grupo);
+    int32_t pa = posAtributo(atributo, Grupo, 1);
+    // An attribute of the same name before the tag belongs to an enclosing element.
+    if (ip > 0 && ip > pa) {
+        pa = posAtributo(atributo, Grupo, ip);
+    }
+    if (pa == 0) {
+        return Variant::Text({});
+    }
+    const StringView resto =
+        trimView(copyView(Grupo, static_cast<size_t>(pa) + atributo.size(), Grupo.size()));
+    const size_t apostrofo = resto.find(u'\'');
+    const size_t aspas = resto.find(u'"');
+    char16_t aspa = u'"';
+    if (apostrofo != StringView::npos && (aspas == StringView::npos || apostrofo < aspas)) {
+        aspa = u'\'';
+    } else if (aspas == StringView::npos) {
+        return Variant::Text({});
+    }
+    // Blanks just inside the opening quote are lost; without a closing quote there is no value.
+    const StringView dentro = trimView(resto.substr(resto.find(aspa) + 1));
+    const size_t fecho = dentro.find(aspa);
+    if (fecho == StringView::npos || fecho == 0) {
+        return Variant::Text({});
+    }
+    return Variant::Text(ReverterFiltroTextoXML(dentro.substr(0, fecho)));
+}
+
+int32_t TLeitor::PosLast(StringView SubStr, StringView S) {
+    // Searching again one character after each hit ends at the last start position of any occurrence.
+    if (SubStr.empty() || S.empty()) {
+        return 0;
+    }
+    const size_t found = S.rfind(SubStr);
+    return found == StringView::npos ? 0 : static_cast<int32_t>(found + 1);
+}
+
+const String& TLeitor::Nivel(int32_t n) const {
+    if (n < 0 || n >= kNiveis) {
+        throwListIndex(n);
+    }
+    return Nivel_[static_cast<size_t>(n)];
+}
+
+StringView TLeitor::upperGrupo() {
+    if (grupoCache_ != Grupo) {
+        grupoCache_ = Grupo;
+        grupoUpper_ = Grupo;
+        for (char16_t& c : grupoUpper_) {
+            c = upperAscii(c);
+        }
+    }
+    return grupoUpper_;
+}
+
+} // namespace nfe

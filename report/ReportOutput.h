@@ -1,0 +1,20 @@
+#pragma once
+// Paged output of prepared pages: the PDF export and the printer.
+#include "report/PreparedReport.h"
+
+#include <QPagedPaintDevice>
+
+namespace report {
+
+// Raises ReportError when the device cannot be painted on. Pages run from `from` to `to`, 1-based and
+// inclusive; 0 for both means every page.
+void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int from = 0, int to = 0);
+
+// The PDF export filter: one PDF page per prepared page, at the page's own paper size.
+class PdfExport {
+public:
+    // Raises ReportError when the file cannot be written.
+    void exportReport(const PreparedReport& report, const QString& path) const;
+};
+
+} // namespace report

@@ -1,0 +1,645 @@
+#include "report/ReportPreparer.h"
+
+#include "report/ReportError.h"
+#include "report/ReportExpression.h"
+#include "report/ReportPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report {
+namespace {
+
+struct Segment {
+    QString text;   // printed as it stands when there is no expression
+    QString source; // the expression's text
+    ExprPtr expr;
+};
+
+struct CompiledMemo {
+    const TemplateObject* object = nullptr;
+    std::vector<Segment> segments;
+};
+
+struct CompiledBand {
+    const TemplateBand* band = nullptr;
+    std::vector<CompiledMemo> memos;
+    const CompiledBand* child = nullptr;
+    const CompiledBand* header = nullptr; // data bands only
+    const CompiledBand* footer = nullptr;
+};
+
+struct Accumulator {
+    const ExprNode* call = nullptr;
+    QString function; // upper case
+    QString band;     // the data band whose rows it adds up
+    bool running = false;
+    double sum = 0;
+    int count = 0;
+    Value min, max;
+};
+
+QRgb colorOf(qint64 c) {
+    if (c < 0) {
+        // System colours: the window is white, the button face light grey, the rest (text) black.
+        switch (c & 0xFF) {
+        case 5:
+            return qRgb(255, 255, 255);
+        case 15:
+            return qRgb(240, 240, 240);
+        default:
+            return qRgb(0, 0, 0);
+        }
+    }
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+void overlay(FontSpec& f, const FontOverride& o) {
+    if (o.Name && !o.Name->isEmpty())
+        f.Family = *o.Name;
+    if (o.Height && *o.Height != 0)
+        f.PointSize = std::max(1.0, std::round(std::abs(*o.Height) * 72.0 / 96.0));
+    if (o.Style)
+        f.Style = *o.Style;
+    if (o.Color)
+        f.Color = colorOf(*o.Color);
+}
+
+bool lessThan(const Value& a, const Value& b) {
+    if (isNumber(a) && isNumber(b))
+        return std::get<double>(a) < std::get<double>(b);
+    if (isDate(a) && isDate(b))
+        return std::get<QDateTime>(a) < std::get<QDateTime>(b);
+    if (isText(a) && isText(b))
+        return std::get<QString>(a) < std::get<QString>(b);
+    return false;
+}
+
+class Preparer final : public ExpressionContext {
+public:
+    Preparer(const ReportTemplate& tpl, const DataSetRegistry& dataSets, const ReportSettings& settings,
+             const QDateTime& started, int totalPages)
+        : tpl_(tpl), dataSets_(dataSets), settings_(settings), started_(started), totalPages_(totalPages) {
+        compileVariables();
+        for (const TemplatePage& page : tpl_.Pages)
+            compilePage(page);
+    }
+
+    bool usesTotalPages() const { return usesTotalPages_; }
+
+    void openDataSets() {
+        for (const QString& name : usedDataSets_)
+            if (ReportDataSet* ds = dataSets_.find(name); ds && !ds->IsOpen())
+                ds->Open();
+    }
+
+    PreparedReport run() {
+        for (size_t i = 0; i < tpl_.Pages.size(); ++i)
+            runPage(tpl_.Pages[i], pages_[i]);
+        return std::move(out_);
+    }
+
+    // ExpressionContext
+    Value field(const QString& alias, const QString& fieldName) override {
+        ReportDataSet* ds = dataSets_.find(alias);
+        if (!ds)
+            return {};
+        const int index = ds->fieldIndex(fieldName);
+        const int row = cursor_[ds];
+        if (index < 0 || row < 0 || row >= ds->rowCount())
+            return {};
+        return ds->value(row, index);
+    }
+
+    Value name(const QString& identifier) override {
+        const QString upper = identifier.toUpper();
+        for (auto& [varName, expr] : variables_) {
+            if (varName.compare(identifier, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!expr)
+                return {};
+            if (++variableDepth_ > 32)
+                throw ReportError(QStringLiteral("the variable \"%1\" refers to itself").arg(identifier));
+            Value v = evaluate(*expr, *this);
+            --variableDepth_;
+            return v;
+        }
+        if (upper == u"DATE")
+            return Value(QDateTime(started_.date(), QTime(0, 0)));
+        if (upper == u"TIME")
+            return Value(QDateTime(QDate(1899, 12, 30), started_.time()));
+        if (upper == u"PAGE" || upper == u"PAGE#")
+            return Value(static_cast<double>(pageNumber_));
+        if (upper == u"TOTALPAGES#" || upper == u"TOTALPAGES")
+            return Value(static_cast<double>(totalPages_));
+        if (upper == u"LINE" || upper == u"LINE#")
+            return Value(static_cast<double>(line_));
+        throw ReportError(QStringLiteral("unknown name \"%1\"").arg(identifier));
+    }
+
+    Value aggregate(const ExprNode& call) override {
+        const auto it = accumulators_.find(&call);
+        if (it == accumulators_.end())
+            return {};
+        const Accumulator& a = it->second;
+        if (a.function == u"COUNT")
+            return Value(static_cast<double>(a.count));
+        if (a.function == u"SUM")
+            return Value(a.sum);
+        if (a.function == u"AVG")
+            return a.count == 0 ? Value(0.0) : Value(a.sum / a.count);
+        return a.function == u"MIN" ? a.min : a.max;
+    }
+
+private:
+    struct PageBands {
+        const CompiledBand* title = nullptr;
+        const CompiledBand* pageHeader = nullptr;
+        const CompiledBand* pageFooter = nullptr;
+        const CompiledBand* summary = nullptr;
+        std::vector<const CompiledBand*> masters;
+        std::vector<std::unique_ptr<CompiledBand>> all;
+    };
+
+    [[noreturn]] static void expressionError(const TemplateObject& o, const QString& source,
+                                             const ReportError& e) {
+        throw ReportError(
+            QStringLiteral("%1: error in expression \"%2\": %3").arg(o.Name, source, e.message()));
+    }
+
+    void noteExpression(const ExprNode& node) {
+        if (node.kind == ExprNode::Kind::Field)
+            usedDataSets_.push_back(node.alias);
+        if (node.kind == ExprNode::Kind::Name &&
+            node.name.compare(QStringLiteral("TotalPages#"), Qt::CaseInsensitive) == 0)
+            usesTotalPages_ = true;
+        for (const auto& a : node.args)
+            noteExpression(*a);
+    }
+
+    void compileVariables() {
+        for (const TemplateVariable& v : tpl_.Variables) {
+            ExprPtr expr;
+            if (!v.Value.trimmed().isEmpty()) {
+                try {
+                    expr = parseExpression(v.Value);
+                } catch (const ReportError& e) {
+                    throw ReportError(QStringLiteral("%1: error in expression \"%2\": %3")
+                                          .arg(v.Name, v.Value, e.message()));
+                }
+                noteExpression(*expr);
+            }
+            variables_.emplace_back(v.Name, std::move(expr));
+        }
+    }
+
+    // Splits memo text at its delimiters, brackets matched with nesting and ignored inside quotes.
+    CompiledMemo compileMemo(const TemplateObject& o) {
+        CompiledMemo m;
+        m.object = &o;
+        if (!o.DataField.isEmpty()) {
+            usedDataSets_.push_back(o.DataSetName);
+            return m;
+        }
+        const QStringList delimiters = o.ExpressionDelimiters.split(u',');
+        const QString open = delimiters.value(0), close = delimiters.value(1);
+        const QString& text = o.Text;
+        if (!o.AllowExpressions || open.isEmpty() || close.isEmpty()) {
+            m.segments.push_back({text, {}, nullptr});
+            return m;
+        }
+        qsizetype pos = 0;
+        while (pos < text.size()) {
+            const qsizetype start = text.indexOf(open, pos);
+            const qsizetype end = start < 0 ? -1 : matchingClose(text, start + open.size(), open, close);
+            if (end < 0) {
+                m.segments.push_back({text.mid(pos), {}, nullptr});
+                break;
+            }
+            if (start > pos)
+                m.segments.push_back({text.mid(pos, start - pos), {}, nullptr});
+            Segment s;
+            s.source = text.mid(start + open.size(), end - start - open.size());
+            try {
+                s.expr = parseExpression(s.source);
+            } catch (const ReportError& e) {
+                expressionError(o, s.source, e);
+            }
+            noteExpression(*s.expr);
+            m.segments.push_back(std::move(s));
+            pos = end + close.size();
+        }
+        return m;
+    }
+
+    static qsizetype matchingClose(const QString& text, qsizetype from, const QString& open,
+                                   const QString& close) {
+        int depth = 0;
+        QChar quote;
+        for (qsizetype i = from; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (QStringView(text).mid(i).startsWith(close)) {
+                if (depth == 0)
+                    return i;
+                --depth;
+            } else if (QStringView(text).mid(i).startsWith(open)) {
+                ++depth;
+            }
+        }
+        return -1;
+    }
+
+    void compileAccumulators(const CompiledMemo& m) {
+        for (const Segment& s : m.segments) {
+            if (!s.expr)
+                continue;
+            std::vector<const ExprNode*> calls;
+            collectAggregates(*s.expr, calls);
+            for (const ExprNode* call : calls) {
+                Accumulator a;
+                a.call = call;
+                a.function = call->name.toUpper();
+                const size_t bandArg = a.function == u"COUNT" ? 0 : 1;
+                a.band = call->args[bandArg]->name;
+                if (call->args.size() > bandArg + 1) {
+                    try {
+                        const Value flags = evaluate(*call->args[bandArg + 1], *this);
+                        a.running = isNumber(flags) && (static_cast<qint64>(std::get<double>(flags)) & 2);
+                    } catch (const ReportError& e) {
+                        expressionError(*m.object, s.source, e);
+                    }
+                }
+                accumulators_.emplace(call, std::move(a));
+            }
+        }
+    }
+
+    void compilePage(const TemplatePage& page) {
+        PageBands& pb = pages_.emplace_back();
+        std::vector<const TemplateBand*> order;
+        for (const TemplateBand& b : page.Bands)
+            order.push_back(&b);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const TemplateBand* a, const TemplateBand* b) { return a->Top < b->Top; });
+        std::map<const TemplateBand*, CompiledBand*> compiled;
+        for (const TemplateBand* b : order) {
+            if (b->Kind == BandKind::Unsupported)
+                throw ReportError(
+                    QStringLiteral("%1: bands of the kind %2 are not supported").arg(b->Name, b->ClassName));
+            auto cb = std::make_unique<CompiledBand>();
+            cb->band = b;
+            for (const TemplateObject& o : b->Objects)
+                if (o.Kind == ObjectKind::Memo)
+                    cb->memos.push_back(compileMemo(o));
+            for (const CompiledMemo& m : cb->memos)
+                compileAccumulators(m);
+            if (!b->DataSetName.isEmpty() || !b->DataSet.isEmpty())
+                usedDataSets_.push_back(b->DataSetName.isEmpty() ? b->DataSet : b->DataSetName);
+            compiled[b] = cb.get();
+            pb.all.push_back(std::move(cb));
+        }
+        for (const TemplateObject& o : page.Objects)
+            if (o.Kind == ObjectKind::Memo)
+                pageObjectMemos_.push_back(compileMemo(o));
+        for (const auto& m : pageObjectMemos_)
+            compileAccumulators(m);
+        linkBands(pb, order, compiled);
+    }
+
+    static void linkBands(PageBands& pb, const std::vector<const TemplateBand*>& order,
+                          std::map<const TemplateBand*, CompiledBand*>& compiled) {
+        auto first = [&](BandKind kind) -> const CompiledBand* {
+            for (const TemplateBand* b : order)
+                if (b->Kind == kind && b->Visible)
+                    return compiled[b];
+            return nullptr;
+        };
+        pb.title = first(BandKind::ReportTitle);
+        pb.pageHeader = first(BandKind::PageHeader);
+        pb.pageFooter = first(BandKind::PageFooter);
+        pb.summary = first(BandKind::ReportSummary);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const TemplateBand* b = order[i];
+            if (!b->Child.isEmpty())
+                for (const TemplateBand* c : order)
+                    if (c->Kind == BandKind::Child && c->Name.compare(b->Child, Qt::CaseInsensitive) == 0 &&
+                        c != b)
+                        compiled[b]->child = compiled[c];
+            if (b->Kind == BandKind::MasterData)
+                pb.masters.push_back(compiled[b]);
+            if (b->Kind == BandKind::Header)
+                for (size_t j = i + 1; j < order.size(); ++j)
+                    if (order[j]->Kind == BandKind::MasterData) {
+                        compiled[order[j]]->header = compiled[b];
+                        break;
+                    }
+            if (b->Kind == BandKind::Footer)
+                for (size_t j = i; j-- > 0;)
+                    if (order[j]->Kind == BandKind::MasterData) {
+                        compiled[order[j]]->footer = compiled[b];
+                        break;
+                    }
+        }
+    }
+
+    // Layout
+
+    double printableHeight() const {
+        return (page_->PaperHeight - page_->TopMargin - page_->BottomMargin) * kPixelsPerMm;
+    }
+
+    bool pageFooterOnThisPage() const {
+        return bands_->pageFooter && (sheetOfPage_ > 1 || bands_->pageFooter->band->PrintOnFirstPage);
+    }
+
+    double freeBottom() const {
+        return printableHeight() - (pageFooterOnThisPage() ? bands_->pageFooter->band->Height : 0);
+    }
+
+    void runPage(const TemplatePage& page, const PageBands& bands) {
+        page_ = &page;
+        bands_ = &bands;
+        sheetOfPage_ = 0;
+        activeHeader_ = nullptr;
+        startSheet();
+        for (const PreparedObject& o : renderObjects(page.Objects, pageObjectMemos_, nullptr))
+            out_.Pages.back().Objects.push_back(o);
+        for (const CompiledBand* master : bands.masters)
+            runMaster(*master);
+        if (bands.summary)
+            printBand(*bands.summary);
+        endSheet();
+        if (bands.pageFooter && !bands.pageFooter->band->PrintOnLastPage && sheetOfPage_ > 0) {
+            auto& last = out_.Pages.back().Bands;
+            std::erase_if(last, [](const PreparedBand& b) { return b.Kind == BandKind::PageFooter; });
+        }
+    }
+
+    void startSheet() {
+        PreparedPage& p = out_.Pages.emplace_back();
+        p.PaperWidth = page_->PaperWidth;
+        p.PaperHeight = page_->PaperHeight;
+        p.LeftMargin = page_->LeftMargin;
+        p.RightMargin = page_->RightMargin;
+        p.TopMargin = page_->TopMargin;
+        p.BottomMargin = page_->BottomMargin;
+        p.Landscape = page_->Landscape;
+        ++pageNumber_;
+        ++sheetOfPage_;
+        curY_ = 0;
+        contentOnSheet_ = false;
+        const bool first = sheetOfPage_ == 1;
+        if (first && bands_->title && page_->TitleBeforeHeader)
+            place(*bands_->title);
+        if (bands_->pageHeader && (!first || bands_->pageHeader->band->PrintOnFirstPage))
+            place(*bands_->pageHeader);
+        if (first && bands_->title && !page_->TitleBeforeHeader)
+            place(*bands_->title);
+        if (activeHeader_ && activeHeader_->band->ReprintOnNewPage)
+            place(*activeHeader_);
+        contentOnSheet_ = false;
+    }
+
+    void endSheet() {
+        if (!pageFooterOnThisPage())
+            return;
+        const CompiledBand& footer = *bands_->pageFooter;
+        PreparedBand b = render(footer);
+        b.Top = printableHeight() - b.Height;
+        out_.Pages.back().Bands.push_back(std::move(b));
+        resetAccumulators(footer);
+    }
+
+    void newSheet() {
+        endSheet();
+        startSheet();
+    }
+
+    // Places a band at the current height without a page break check.
+    void place(const CompiledBand& cb) {
+        PreparedBand b = render(cb);
+        b.Top = curY_;
+        curY_ += b.Height;
+        out_.Pages.back().Bands.push_back(std::move(b));
+        resetAccumulators(cb);
+        if (cb.child && cb.child->band->Visible)
+            printBand(*cb.child);
+    }
+
+    void printBand(const CompiledBand& cb) {
+        if (!cb.band->Visible)
+            return;
+        const double height = render(cb).Height;
+        // A band taller than a whole page is placed anyway, so preparation always ends.
+        if (curY_ + height > freeBottom() && contentOnSheet_)
+            newSheet();
+        place(cb);
+        contentOnSheet_ = true;
+    }
+
+    void runMaster(const CompiledBand& master) {
+        const TemplateBand& b = *master.band;
+        if (!b.Visible)
+            return;
+        ReportDataSet* ds = dataSets_.find(b.DataSetName.isEmpty() ? b.DataSet : b.DataSetName);
+        int rows = ds ? ds->rowCount() : b.RowCount;
+        if (ds && b.RowCount > 0)
+            rows = std::min(rows, b.RowCount);
+        for (int r = 0; r < rows; ++r) {
+            if (ds)
+                cursor_[ds] = r;
+            line_ = r + 1;
+            if (r == 0 && master.header) {
+                printBand(*master.header);
+                activeHeader_ = master.header;
+            }
+            if (r > 0 && b.StartNewPage)
+                newSheet();
+            printBand(master);
+            accumulate(b.Name);
+        }
+        activeHeader_ = nullptr;
+        if (rows > 0 && master.footer)
+            printBand(*master.footer);
+    }
+
+    void accumulate(const QString& bandName) {
+        for (auto& [call, a] : accumulators_) {
+            if (a.band.compare(bandName, Qt::CaseInsensitive) != 0)
+                continue;
+            ++a.count;
+            if (a.function == u"COUNT")
+                continue;
+            Value v;
+            try {
+                v = evaluate(*call->args[0], *this);
+            } catch (const ReportError& e) {
+                throw ReportError(QStringLiteral("%1: error in expression \"%2\": %3")
+                                      .arg(bandName, call->name, e.message()));
+            }
+            if (const auto* d = std::get_if<double>(&v))
+                a.sum += *d;
+            if (!isNull(v) && (isNull(a.min) || lessThan(v, a.min)))
+                a.min = v;
+            if (!isNull(v) && (isNull(a.max) || lessThan(a.max, v)))
+                a.max = v;
+        }
+    }
+
+    void resetAccumulators(const CompiledBand& cb) {
+        for (const CompiledMemo& m : cb.memos)
+            for (const Segment& s : m.segments) {
+                if (!s.expr)
+                    continue;
+                std::vector<const ExprNode*> calls;
+                collectAggregates(*s.expr, calls);
+                for (const ExprNode* call : calls)
+                    if (auto it = accumulators_.find(call);
+                        it != accumulators_.end() && !it->second.running) {
+                        it->second.sum = 0;
+                        it->second.count = 0;
+                        it->second.min = Value();
+                        it->second.max = Value();
+                    }
+            }
+    }
+
+    FontSpec bandFont(const TemplateBand* band) const {
+        FontSpec f;
+        overlay(f, page_->Font);
+        if (band)
+            overlay(f, band->Font);
+        return f;
+    }
+
+    QString memoText(const CompiledMemo& m) {
+        const TemplateObject& o = *m.object;
+        auto show = [&](const Value& v) {
+            if (o.HideZeros && isNumber(v) && std::get<double>(v) == 0)
+                return QString();
+            return formatValue(v, o.Format, settings_);
+        };
+        if (!o.DataField.isEmpty())
+            return show(field(o.DataSetName, o.DataField));
+        QString text;
+        for (const Segment& s : m.segments) {
+            if (!s.expr) {
+                text += s.text;
+                continue;
+            }
+            try {
+                text += show(evaluate(*s.expr, *this));
+            } catch (const ReportError& e) {
+                expressionError(o, s.source, e);
+            }
+        }
+        return text;
+    }
+
+    PreparedObject renderObject(const TemplateObject& o, const CompiledMemo* memo, const TemplateBand* band) {
+        PreparedObject p;
+        p.Kind = o.Kind;
+        p.Name = o.Name;
+        p.Rect = QRectF(o.Left, o.Top, o.Width, o.Height);
+        p.FrameTyp = o.Frame.Typ;
+        p.FrameWidth = o.Frame.Width;
+        p.FrameColor = colorOf(o.Frame.Color);
+        p.LineStyle = o.Frame.Style;
+        p.Filled = o.FillColor != kNoColor;
+        p.Fill = colorOf(o.FillColor);
+        p.Diagonal = o.Diagonal;
+        p.Shape = o.Shape;
+        if (!memo)
+            return p;
+        p.Font = o.ParentFont ? bandFont(band) : FontSpec{};
+        overlay(p.Font, o.Font);
+        p.HAlign = o.HAlign;
+        p.VAlign = o.VAlign;
+        p.WordWrap = o.WordWrap;
+        p.Clipped = o.Clipped;
+        p.GapX = o.GapX;
+        p.GapY = o.GapY;
+        p.Text = memoText(*memo);
+        if (o.StretchActualHeight)
+            p.Rect.setHeight(memoTextHeight(p));
+        return p;
+    }
+
+    std::vector<PreparedObject> renderObjects(const std::vector<TemplateObject>& objects,
+                                              const std::vector<CompiledMemo>& memos,
+                                              const TemplateBand* band) {
+        std::vector<PreparedObject> out;
+        size_t memo = 0;
+        for (const TemplateObject& o : objects) {
+            const CompiledMemo* m = nullptr;
+            if (o.Kind == ObjectKind::Memo) {
+                while (memo < memos.size() && memos[memo].object != &o)
+                    ++memo;
+                m = memo < memos.size() ? &memos[memo] : nullptr;
+            }
+            if (o.Visible)
+                out.push_back(renderObject(o, m, band));
+        }
+        return out;
+    }
+
+    PreparedBand render(const CompiledBand& cb) {
+        const TemplateBand& b = *cb.band;
+        PreparedBand out;
+        out.Name = b.Name;
+        out.Kind = b.Kind;
+        out.Height = b.Height;
+        out.Objects = renderObjects(b.Objects, cb.memos, &b);
+        if (b.Stretched)
+            for (const PreparedObject& o : out.Objects)
+                out.Height = std::max(out.Height, o.Rect.bottom());
+        return out;
+    }
+
+    const ReportTemplate& tpl_;
+    const DataSetRegistry& dataSets_;
+    const ReportSettings& settings_;
+    QDateTime started_;
+    int totalPages_;
+    bool usesTotalPages_ = false;
+    std::vector<QString> usedDataSets_;
+    std::vector<std::pair<QString, ExprPtr>> variables_;
+    int variableDepth_ = 0;
+    std::vector<PageBands> pages_;
+    std::vector<CompiledMemo> pageObjectMemos_;
+    std::map<const ExprNode*, Accumulator> accumulators_;
+    std::map<const ReportDataSet*, int> cursor_;
+
+    PreparedReport out_;
+    const TemplatePage* page_ = nullptr;
+    const PageBands* bands_ = nullptr;
+    const CompiledBand* activeHeader_ = nullptr;
+    int pageNumber_ = 0;
+    int sheetOfPage_ = 0;
+    int line_ = 0;
+    double curY_ = 0;
+    bool contentOnSheet_ = false;
+};
+
+} // namespace
+
+PreparedReport prepareReport(const ReportTemplate& tpl, const DataSetRegistry& dataSets,
+                             const ReportSettings& settings, const QDateTime& started) {
+    Preparer first(tpl, dataSets, settings, started, 0);
+    first.openDataSets();
+    PreparedReport prepared = first.run();
+    if (!first.usesTotalPages())
+        return prepared;
+    // The page count is only known once the pages are laid out.
+    Preparer second(tpl, dataSets, settings, started, static_cast<int>(prepared.Pages.size()));
+    return second.run();
+}
+
+} // namespace report

@@ -1,0 +1,453 @@
+#include "report/ReportPreview.h"
+
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPainter.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace report {
+namespace {
+
+constexpr int kGap = 12;
+constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
+const QString kPdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
+const QString kPreparedFilter = QStringLiteral("Relatório preparado (*.rpp)");
+
+} // namespace
+
+PageView::PageView(QWidget* parent) : QWidget(parent) {
+    setBackgroundRole(QPalette::Dark);
+    setAutoFillBackground(true);
+}
+
+void PageView::setPages(const PreparedReport* report) {
+    report_ = report;
+    relayout();
+}
+
+void PageView::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+    relayout();
+}
+
+void PageView::relayout() {
+    rects_.clear();
+    int y = kGap, width = 0;
+    if (report_)
+        for (const PreparedPage& p : report_->Pages) {
+            const QSizeF size = pageSizePixels(p) * zoom_;
+            const QRect r(kGap, y, static_cast<int>(std::ceil(size.width())),
+                          static_cast<int>(std::ceil(size.height())));
+            rects_.push_back(r);
+            y = r.bottom() + 1 + kGap;
+            width = std::max(width, r.width());
+        }
+    // Centre the pages in the view's width.
+    const int total = width + 2 * kGap;
+    resize(std::max(total, parentWidget() ? parentWidget()->width() : total), y);
+    for (QRect& r : rects_)
+        r.moveLeft(std::max(kGap, (this->width() - r.width()) / 2));
+    update();
+}
+
+QRect PageView::pageRect(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= rects_.size())
+        return {};
+    return rects_[static_cast<size_t>(n)];
+}
+
+int PageView::pageAt(int y) const {
+    for (size_t i = 0; i < rects_.size(); ++i)
+        if (y <= rects_[i].bottom() + kGap)
+            return static_cast<int>(i);
+    return rects_.empty() ? 0 : static_cast<int>(rects_.size()) - 1;
+}
+
+QSize PageView::sizeHint() const {
+    return size();
+}
+
+void PageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        const QRect& r = rects_[i];
+        if (!r.intersects(event->rect()))
+            continue;
+        painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 80));
+        painter.fillRect(r, Qt::white);
+        painter.save();
+        painter.setClipRect(r);
+        painter.translate(r.topLeft());
+        painter.scale(zoom_, zoom_);
+        paintPage(*report_, static_cast<int>(i), painter);
+        painter.restore();
+    }
+}
+
+ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent), report_(report) {
+    setWindowTitle(QStringLiteral("Visualizar"));
+    setModal(true);
+    if (report_)
+        shown_ = report_->Prepared();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* splitter = new QSplitter(this);
+    outline_ = new QListWidget(splitter);
+    outline_->setObjectName(QStringLiteral("outline"));
+    outline_->setViewMode(QListView::IconMode);
+    outline_->setFlow(QListView::TopToBottom);
+    outline_->setIconSize(QSize(120, 160));
+    outline_->setMaximumWidth(180);
+    outline_->hide();
+    connect(outline_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            goToPage(row);
+    });
+    scroll_ = new QScrollArea(splitter);
+    scroll_->setObjectName(QStringLiteral("pages"));
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    view_ = new PageView;
+    scroll_->setWidget(view_);
+    splitter->setStretchFactor(1, 1);
+    buildToolBar();
+    layout->addWidget(splitter, 1);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
+    refresh();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+QAction* ReportPreview::addButton(const QString& objectName, const QString& text, const QKeySequence& key,
+                                  std::function<void()> slot) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(objectName);
+    action->setToolTip(
+        key.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    if (slot)
+        connect(action, &QAction::triggered, this, [this, slot] { guarded(slot); });
+    addAction(action);
+    return action;
+}
+
+void ReportPreview::buildToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+
+    bar->addAction(addButton(QStringLiteral("pbPrint"), QStringLiteral("Imprimir"),
+                             QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }));
+    bar->addAction(addButton(
+        QStringLiteral("pbLoad"), QStringLiteral("Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+            const QString path =
+                QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), {}, kPreparedFilter);
+            if (!path.isEmpty())
+                openPrepared(path);
+        }));
+    bar->addAction(addButton(
+        QStringLiteral("pbSave"), QStringLiteral("Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+            const QString path =
+                QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), {}, kPreparedFilter);
+            if (!path.isEmpty())
+                savePrepared(path);
+        }));
+
+    QAction* exportAction = addButton(QStringLiteral("pbExport"), QStringLiteral("Exportar"), {}, nullptr);
+    auto* exportMenu = new QMenu(this);
+    QAction* pdf = exportMenu->addAction(QStringLiteral("Arquivo PDF..."));
+    pdf->setObjectName(QStringLiteral("exportPdf"));
+    connect(pdf, &QAction::triggered, this, [this] { guarded([this] { quickExport(); }); });
+    exportAction->setMenu(exportMenu);
+    bar->addAction(exportAction);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(exportAction)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    bar->addAction(
+        addButton(QStringLiteral("pbExportQuick"), QStringLiteral("PDF"), {}, [this] { quickExport(); }));
+
+    QAction* zoomAction = addButton(QStringLiteral("pbZoom"), QStringLiteral("Zoom"), {}, nullptr);
+    auto* zoomMenu = new QMenu(this);
+    auto zoomEntry = [&](const QString& name, const QString& text, const QKeySequence& key,
+                         std::function<void()> f) {
+        QAction* a = addButton(name, text, key, std::move(f));
+        zoomMenu->addAction(a);
+    };
+    zoomEntry(QStringLiteral("zoomIn"), QStringLiteral("Ampliar"), QKeySequence::ZoomIn,
+              [this] { setZoom(zoom() * 1.25); });
+    zoomEntry(QStringLiteral("zoomOut"), QStringLiteral("Reduzir"), QKeySequence::ZoomOut,
+              [this] { setZoom(zoom() / 1.25); });
+    zoomEntry(QStringLiteral("zoomWholePage"), QStringLiteral("Página inteira"), {},
+              [this] { fitWholePage(); });
+    zoomEntry(QStringLiteral("zoomPageWidth"), QStringLiteral("Largura da página"), {},
+              [this] { fitPageWidth(); });
+    zoomEntry(QStringLiteral("zoom100"), QStringLiteral("100%"), {}, [this] { setZoom(1.0); });
+    zoomEntry(QStringLiteral("fullScreen"), QStringLiteral("Tela cheia"), QKeySequence(Qt::Key_F11),
+              [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    zoomAction->setMenu(zoomMenu);
+    bar->addAction(zoomAction);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(zoomAction)))
+        b->setPopupMode(QToolButton::InstantPopup);
+
+    bar->addAction(addButton(QStringLiteral("pbFind"), QStringLiteral("Localizar"),
+                             QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findFirst(); }));
+    addButton(QStringLiteral("findNext"), QStringLiteral("Localizar próximo"), QKeySequence(Qt::Key_F3),
+              [this] { findNext(); });
+    QAction* outline = addButton(QStringLiteral("pbOutline"), QStringLiteral("Estrutura"), {}, nullptr);
+    outline->setCheckable(true);
+    connect(outline, &QAction::toggled, this,
+            [this](bool on) { guarded([this, on] { toggleOutline(on); }); });
+    bar->addAction(outline);
+    bar->addAction(addButton(QStringLiteral("pbPageSetup"), QStringLiteral("Configurar página"), {},
+                             [this] { pageSetup(); }));
+    // Kept for the original's layout: there is nothing behind it.
+    bar->addAction(addButton(QStringLiteral("pbTools"), QStringLiteral("Ferramentas"), {}, [] {}));
+    QAction* edit = addButton(QStringLiteral("pbEdit"), QStringLiteral("Editar"), {}, nullptr);
+    edit->setEnabled(false);
+    bar->addAction(edit);
+
+    bar->addSeparator();
+    auto* navigator = new QWidget(bar);
+    navigator->setObjectName(QStringLiteral("pbNavigator"));
+    auto* nav = new QHBoxLayout(navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    auto navButton = [&](const QString& name, const QString& text, std::function<void()> f) {
+        auto* b = new QToolButton(navigator);
+        b->setDefaultAction(addButton(name, text, {}, std::move(f)));
+        nav->addWidget(b);
+    };
+    navButton(QStringLiteral("firstPage"), QStringLiteral("|<"), [this] { goToPage(0); });
+    navButton(QStringLiteral("priorPage"), QStringLiteral("<"), [this] { goToPage(currentPage() - 1); });
+    pageBox_ = new QSpinBox(navigator);
+    pageBox_->setObjectName(QStringLiteral("pageNumber"));
+    pageBox_->setKeyboardTracking(false);
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) {
+        if (v - 1 != currentPage())
+            goToPage(v - 1);
+    });
+    nav->addWidget(pageBox_);
+    pageCountLabel_ = new QLabel(navigator);
+    nav->addWidget(pageCountLabel_);
+    navButton(QStringLiteral("nextPage"), QStringLiteral(">"), [this] { goToPage(currentPage() + 1); });
+    navButton(QStringLiteral("lastPage"), QStringLiteral(">|"), [this] { goToPage(pageCount() - 1); });
+    bar->addWidget(navigator);
+    bar->addSeparator();
+    bar->addAction(addButton(QStringLiteral("pbClose"), QStringLiteral("Fechar"), {}, [this] { reject(); }));
+}
+
+void ReportPreview::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportPreview::refresh() {
+    view_->setPages(&shown_);
+    pageBox_->setRange(pageCount() == 0 ? 0 : 1, std::max(1, pageCount()));
+    pageCountLabel_->setText(QStringLiteral("de %1").arg(pageCount()));
+    if (outline_->isVisible())
+        fillOutline();
+    updateNavigator();
+}
+
+void ReportPreview::updateNavigator() {
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setValue(pageCount() == 0 ? 0 : currentPage() + 1);
+}
+
+int ReportPreview::currentPage() const {
+    if (pageCount() == 0)
+        return 0;
+    return view_->pageAt(scroll_->verticalScrollBar()->value() + kGap);
+}
+
+void ReportPreview::goToPage(int n) {
+    if (pageCount() == 0)
+        return;
+    n = std::clamp(n, 0, pageCount() - 1);
+    scroll_->verticalScrollBar()->setValue(view_->pageRect(n).top() - kGap);
+    updateNavigator();
+}
+
+double ReportPreview::zoom() const {
+    return view_->zoom();
+}
+
+void ReportPreview::setZoom(double zoom) {
+    const int page = currentPage();
+    view_->setZoom(zoom);
+    goToPage(page);
+}
+
+void ReportPreview::fitWholePage() {
+    if (pageCount() == 0)
+        return;
+    const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(currentPage())]);
+    const QSize area = scroll_->viewport()->size() - QSize(2 * kGap, 2 * kGap);
+    setZoom(std::min(area.width() / size.width(), area.height() / size.height()));
+}
+
+void ReportPreview::fitPageWidth() {
+    if (pageCount() == 0)
+        return;
+    const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(currentPage())]);
+    setZoom((scroll_->viewport()->width() - 2 * kGap) / size.width());
+}
+
+bool ReportPreview::findText(const QString& text, int from) {
+    if (text.isEmpty())
+        return false;
+    for (int n = std::max(0, from); n < pageCount(); ++n)
+        if (pageText(shown_.Pages[static_cast<size_t>(n)]).contains(text, Qt::CaseInsensitive)) {
+            goToPage(n);
+            return true;
+        }
+    return false;
+}
+
+void ReportPreview::findFirst() {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Localizar"), QStringLiteral("Texto:"),
+                                               QLineEdit::Normal, lastFind_, &ok);
+    if (!ok || text.isEmpty())
+        return;
+    lastFind_ = text;
+    if (!findText(text, 0))
+        QMessageBox::information(this, QStringLiteral("Localizar"), QStringLiteral("Texto não encontrado."));
+}
+
+void ReportPreview::findNext() {
+    if (lastFind_.isEmpty()) {
+        findFirst();
+        return;
+    }
+    if (!findText(lastFind_, currentPage() + 1))
+        QMessageBox::information(this, QStringLiteral("Localizar"), QStringLiteral("Texto não encontrado."));
+}
+
+void ReportPreview::exportPdf(const QString& path) {
+    PdfExport().exportReport(shown_, path);
+}
+
+void ReportPreview::quickExport() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), {}, kPdfFilter);
+    if (!path.isEmpty())
+        exportPdf(path);
+}
+
+void ReportPreview::openPrepared(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    shown_ = loadPreparedReport(file);
+    // A saved report has no template behind it: page setup would prepare the other one again.
+    report_ = nullptr;
+    refresh();
+    goToPage(0);
+}
+
+void ReportPreview::savePrepared(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    savePreparedReport(shown_, file);
+}
+
+void ReportPreview::print() {
+    if (pageCount() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    renderPages(shown_, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+void ReportPreview::pageSetup() {
+    if (!report_ || report_->Template().Pages.empty())
+        return;
+    TemplatePage& first = report_->Template().Pages.front();
+    QPrinter printer;
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(std::min(first.PaperWidth, first.PaperHeight),
+                                     std::max(first.PaperWidth, first.PaperHeight)),
+                              QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                    first.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(first.LeftMargin, first.TopMargin, first.RightMargin, first.BottomMargin),
+                    QPageLayout::Millimeter));
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.fullRect(QPageLayout::Millimeter).size();
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    for (TemplatePage& p : report_->Template().Pages) {
+        p.PaperWidth = size.width();
+        p.PaperHeight = size.height();
+        p.Landscape = layout.orientation() == QPageLayout::Landscape;
+        p.PaperSize = 256;
+        p.LeftMargin = margins.left();
+        p.TopMargin = margins.top();
+        p.RightMargin = margins.right();
+        p.BottomMargin = margins.bottom();
+    }
+    report_->PrepareReport();
+    shown_ = report_->Prepared();
+    refresh();
+}
+
+void ReportPreview::toggleOutline(bool on) {
+    outline_->setVisible(on);
+    if (on)
+        fillOutline();
+}
+
+void ReportPreview::fillOutline() {
+    const QSignalBlocker block(outline_);
+    outline_->clear();
+    for (int n = 0; n < pageCount(); ++n) {
+        const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(n)]);
+        const double scale = 120.0 / size.width();
+        QImage image(QSize(120, std::max(1, static_cast<int>(size.height() * scale))), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        paintPage(shown_, n, painter);
+        painter.end();
+        outline_->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(n + 1)));
+    }
+}
+
+} // namespace report

@@ -1,0 +1,32 @@
+#pragma once
+// A lenient XML element scanner: elements and raw attribute bytes only, nothing decoded, text content
+// skipped.
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace report {
+
+struct XmlElement {
+    QByteArray Name;
+    std::vector<std::pair<QByteArray, QByteArray>> Attributes; // raw bytes, references unresolved
+    std::vector<XmlElement> Children;
+};
+
+struct XmlDocument {
+    QByteArray Declaration; // the text of "<?xml ...?>", empty when there is none
+    bool Bom = false;
+    std::vector<XmlElement> Roots;
+};
+
+// Never fails: what it cannot read ends the scan or is skipped; nesting beyond a sane depth is flattened.
+XmlDocument scanXml(const QByteArray& bytes);
+
+QString decodeWindows1252(QByteArrayView bytes);
+bool isValidUtf8(QByteArrayView bytes);
+// Character references and the five named entities; an unknown reference is kept as it stands.
+QString resolveReferences(const QString& text);
+
+} // namespace report

@@ -1,0 +1,189 @@
+#include "rtl/CodePage.h"
+
+#include <array>
+
+namespace rtl {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Bytes 0x80-0x9F of Windows-1252; the five bytes the code page leaves undefined map to the C1 control of
+// the same number, so that every byte survives the trip to text and back.
+constexpr std::array<char16_t, 32> kHigh1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int narrow1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return c;
+    }
+    for (size_t i = 0; i < kHigh1252.size(); ++i) {
+        if (kHigh1252[i] == c) {
+            return static_cast<int>(0x80 + i);
+        }
+    }
+    return -1;
+}
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+void appendCodePoint(String& out, uint32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+// Length of the sequence a lead byte announces and the allowed range of its second byte; 0 for a byte
+// that cannot start a sequence.
+struct Lead {
+    int length;
+    uint8_t low;
+    uint8_t high;
+};
+
+Lead leadOf(uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (b == 0xE0) {
+        return {3, 0xA0, 0xBF};
+    }
+    if (b == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (b >= 0xE1 && b <= 0xEF) {
+        return {3, 0x80, 0xBF};
+    }
+    if (b == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (b >= 0xF1 && b <= 0xF3) {
+        return {4, 0x80, 0xBF};
+    }
+    if (b == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
+} // namespace
+
+String AnsiToNative(std::string_view bytes) {
+    String out;
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
+    }
+    return out;
+}
+
+AnsiString NativeToAnsi(StringView s) {
+    AnsiString out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int b = narrow1252(s[i]);
+        if (b >= 0) {
+            out += static_cast<char>(static_cast<uint8_t>(b));
+            continue;
+        }
+        // A surrogate pair is one character, so it becomes one "?".
+        if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+            ++i;
+        }
+        out += '?';
+    }
+    return out;
+}
+
+String Utf8ToNative(std::string_view bytes) {
+    String out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        const Lead lead = leadOf(b);
+        if (lead.length == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        uint32_t cp = b & (0xFFu >> (lead.length + 1));
+        size_t next = i + 1;
+        bool complete = true;
+        for (int k = 1; k < lead.length; ++k, ++next) {
+            const uint8_t low = k == 1 ? lead.low : 0x80;
+            const uint8_t high = k == 1 ? lead.high : 0xBF;
+            if (next >= bytes.size() || static_cast<uint8_t>(bytes[next]) < low ||
+                static_cast<uint8_t>(bytes[next]) > high) {
+                complete = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<uint8_t>(bytes[next]) & 0x3Fu);
+        }
+        // A malformed sequence is its longest valid prefix: one U+FFFD, then the offending byte is read anew.
+        if (complete) {
+            appendCodePoint(out, cp);
+        } else {
+            out += kReplacement;
+        }
+        i = next;
+    }
+    return out;
+}
+
+std::string NativeToUtf8(StringView s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(s[i + 1]) - 0xDC00);
+            ++i;
+        } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
+            c = kReplacement; // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+String FromUtf8(std::string_view utf8) {
+    return Utf8ToNative(utf8);
+}
+
+std::string ToUtf8(StringView s) {
+    return NativeToUtf8(s);
+}
+
+} // namespace rtl

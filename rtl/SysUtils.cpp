@@ -1,0 +1,412 @@
+#include "rtl/SysUtils.h"
+
+#include "rtl/FormatSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace rtl {
+
+namespace {
+
+int digitValue(char16_t c, int base) {
+    int v = 99;
+    if (c >= u'0' && c <= u'9') {
+        v = c - u'0';
+    } else if (c >= u'a' && c <= u'f') {
+        v = c - u'a' + 10;
+    } else if (c >= u'A' && c <= u'F') {
+        v = c - u'A' + 10;
+    }
+    return v < base ? v : -1;
+}
+
+// The integer reading of the original run-time library: leading spaces, a sign, decimal digits or hexadecimal
+// ones after "$", "x", "X", "0x" or "0X", and nothing after them. The magnitude is checked as it grows, so
+// no text of any length can overflow.
+bool parseInteger(StringView s, uint64_t maxPositive, int64_t& out) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) {
+        return false;
+    }
+    const uint64_t limit = negative ? maxPositive + 1 : maxPositive;
+    uint64_t magnitude = 0;
+    for (; i < s.size(); ++i) {
+        const int d = digitValue(s[i], base);
+        if (d < 0) {
+            return false;
+        }
+        const auto digit = static_cast<uint64_t>(d);
+        if (magnitude > (limit - digit) / static_cast<uint64_t>(base)) {
+            return false;
+        }
+        magnitude = magnitude * static_cast<uint64_t>(base) + digit;
+    }
+    if (negative) {
+        // -(2^63) is representable while 2^63 is not, so negate through the unsigned type.
+        out = magnitude == 0 ? 0 : -static_cast<int64_t>(magnitude - 1) - 1;
+    } else {
+        out = static_cast<int64_t>(magnitude);
+    }
+    return true;
+}
+
+String quoted(StringView s) {
+    String out = u"'";
+    out.append(s);
+    out += u'\'';
+    return out;
+}
+
+// The run-time library's float reading: blanks around, a sign, digits with the given decimal separator, an
+// optional exponent. Returns false for anything else or a value beyond the double range.
+bool parseFloat(StringView s, char16_t decimalSeparator, double& value) {
+    size_t i = 0;
+    size_t end = s.size();
+    while (i < end && s[i] == u' ') {
+        ++i;
+    }
+    while (end > i && s[end - 1] == u' ') {
+        --end;
+    }
+    std::string ascii;
+    ascii.reserve(end - i);
+    bool negative = false;
+    if (i < end && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    int leadingExponent = 0; // decimal exponent of the first significant digit, without the written exponent
+    bool seenNonZero = false;
+    bool afterPoint = false;
+    int integerDigitsBeforeNonZero = 0;
+    int fractionZerosBeforeNonZero = 0;
+    for (; i < end; ++i) {
+        const char16_t c = s[i];
+        if (c >= u'0' && c <= u'9') {
+            ++mantissaDigits;
+            if (c != u'0' && !seenNonZero) {
+                seenNonZero = true;
+            }
+            if (!seenNonZero && afterPoint) {
+                ++fractionZerosBeforeNonZero;
+            }
+            if (seenNonZero && !afterPoint) {
+                ++integerDigitsBeforeNonZero;
+            }
+            ascii += static_cast<char>(c);
+        } else if (c == decimalSeparator && !afterPoint) {
+            afterPoint = true;
+            ascii += '.';
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return false;
+    }
+    leadingExponent =
+        integerDigitsBeforeNonZero > 0 ? integerDigitsBeforeNonZero - 1 : -fractionZerosBeforeNonZero - 1;
+    int64_t writtenExponent = 0;
+    if (i < end && (s[i] == u'e' || s[i] == u'E')) {
+        ascii += 'e';
+        ++i;
+        bool expNegative = false;
+        if (i < end && (s[i] == u'-' || s[i] == u'+')) {
+            expNegative = s[i] == u'-';
+            ascii += static_cast<char>(s[i]);
+            ++i;
+        }
+        const size_t firstDigit = i;
+        for (; i < end && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+            ascii += static_cast<char>(s[i]);
+            if (writtenExponent < 100000) {
+                writtenExponent = writtenExponent * 10 + (s[i] - u'0');
+            }
+        }
+        if (i == firstDigit) {
+            return false;
+        }
+        if (expNegative) {
+            writtenExponent = -writtenExponent;
+        }
+    }
+    if (i != end) {
+        return false;
+    }
+    double parsed = 0.0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small a magnitude reads as zero; too large a one is no number of the type.
+        if (!seenNonZero || leadingExponent + writtenExponent < 0) {
+            parsed = 0.0;
+        } else {
+            return false;
+        }
+    } else if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) {
+        return false;
+    }
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+String asciiToString(std::string_view s) {
+    return String(s.begin(), s.end());
+}
+
+constexpr int32_t kDateDelta = 693594; // days from 0001-01-01 (day 1) to 1899-12-30
+constexpr std::array<int32_t, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool isLeapYear(int32_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int32_t daysInMonth(int32_t year, int32_t month) {
+    return kDaysInMonth[static_cast<size_t>(month - 1)] + ((month == 2 && isLeapYear(year)) ? 1 : 0);
+}
+
+// Whole cycles of cycleDays taken from n, at most maxCycles: the leap day closing a longer cycle stays in
+// its last shorter cycle.
+int32_t takeCycles(int32_t& n, int32_t cycleDays, int32_t maxCycles) {
+    const int32_t cycles = std::min(n / cycleDays, maxCycles);
+    n -= cycles * cycleDays;
+    return cycles;
+}
+
+String padded(int32_t v, size_t width) {
+    String digits = IntToStr(v);
+    if (digits.size() < width) {
+        digits.insert(0, width - digits.size(), u'0');
+    }
+    return digits;
+}
+
+} // namespace
+
+int32_t StrToInt(StringView s) {
+    int32_t value = 0;
+    if (!TryStrToInt(s, value)) {
+        throw EConvertError(quoted(s) + u" is not a valid integer value");
+    }
+    return value;
+}
+
+int32_t StrToIntDef(StringView s, int32_t def) {
+    int32_t value = 0;
+    return TryStrToInt(s, value) ? value : def;
+}
+
+bool TryStrToInt(StringView s, int32_t& value) {
+    int64_t wide = 0;
+    if (!parseInteger(s, static_cast<uint64_t>(std::numeric_limits<int32_t>::max()), wide)) {
+        return false;
+    }
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool TryStrToInt64(StringView s, int64_t& value) {
+    return parseInteger(s, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()), value);
+}
+
+double StrToFloat(StringView s) {
+    double value = 0.0;
+    if (!TryStrToFloat(s, value)) {
+        throw EConvertError(quoted(s) + u" is not a valid floating point value");
+    }
+    return value;
+}
+
+bool TryStrToFloat(StringView s, double& value) {
+    return parseFloat(s, FormatSettings().DecimalSeparator, value);
+}
+
+String IntToStr(int64_t v) {
+    std::array<char, 24> buf{};
+    const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return asciiToString(std::string_view(buf.data(), static_cast<size_t>(result.ptr - buf.data())));
+}
+
+String FloatToStr(double v) {
+    if (std::isnan(v)) {
+        return u"NAN";
+    }
+    if (std::isinf(v)) {
+        return v < 0 ? u"-INF" : u"INF";
+    }
+    if (v == 0.0) {
+        return u"0";
+    }
+    // Fifteen significant digits, then the general format: fixed notation while the decimal exponent lies
+    // in -3..15 (the position of the first digit), scientific notation beyond, trailing zeros dropped.
+    std::array<char, 40> buf{};
+    const auto result =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::scientific, 14);
+    const std::string_view text(buf.data(), static_cast<size_t>(result.ptr - buf.data()));
+    const size_t ePos = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, ePos)) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exponent);
+    const int decimalExponent = exponent + 1;
+    const char16_t separator = FormatSettings().DecimalSeparator;
+    String out = v < 0 ? u"-" : u"";
+    if (decimalExponent > 15 || decimalExponent < -3) {
+        out += static_cast<char16_t>(digits[0]);
+        if (digits.size() > 1) {
+            out += separator;
+            out += asciiToString(std::string_view(digits).substr(1));
+        }
+        out += u'E';
+        out += IntToStr(exponent);
+        return out;
+    }
+    if (decimalExponent <= 0) {
+        out += u'0';
+        out += separator;
+        out.append(static_cast<size_t>(-decimalExponent), u'0');
+        out += asciiToString(digits);
+        return out;
+    }
+    const auto integerDigits = static_cast<size_t>(decimalExponent);
+    if (digits.size() <= integerDigits) {
+        out += asciiToString(digits);
+        out.append(integerDigits - digits.size(), u'0');
+        return out;
+    }
+    out += asciiToString(std::string_view(digits).substr(0, integerDigits));
+    out += separator;
+    out += asciiToString(std::string_view(digits).substr(integerDigits));
+    return out;
+}
+
+bool TryEncodeDate(int32_t year, int32_t month, int32_t day, TDateTime& out) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        return false;
+    }
+    int32_t dayOfYear = day;
+    for (int32_t m = 1; m < month; ++m) {
+        dayOfYear += daysInMonth(year, m);
+    }
+    const int32_t y = year - 1;
+    out = static_cast<TDateTime>(y * 365 + y / 4 - y / 100 + y / 400 + dayOfYear - kDateDelta);
+    return true;
+}
+
+TDateTime EncodeDate(int32_t year, int32_t month, int32_t day) {
+    TDateTime out = 0;
+    if (!TryEncodeDate(year, month, day, out)) {
+        throw EConvertError(u"Invalid argument to date encode");
+    }
+    return out;
+}
+
+TDateTime EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t msec) {
+    if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 || msec < 0 ||
+        msec >= 1000) {
+        throw EConvertError(u"Invalid argument to time encode");
+    }
+    const int32_t ms = ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+    return static_cast<TDateTime>(ms) / 86400000.0;
+}
+
+void DecodeDate(TDateTime dt, int32_t& year, int32_t& month, int32_t& day) {
+    year = month = day = 0;
+    // Outside 0001-01-01 .. 9999-12-31 there is no calendar date.
+    if (!(dt > -693594.0 && dt < 2958466.0)) {
+        return;
+    }
+    int32_t n = static_cast<int32_t>(std::trunc(dt)) + kDateDelta - 1;
+    int32_t y = 1;
+    y += 400 * takeCycles(n, 146097, 400);
+    y += 100 * takeCycles(n, 36524, 3);
+    y += 4 * takeCycles(n, 1461, 24);
+    y += takeCycles(n, 365, 3);
+    int32_t m = 1;
+    while (n >= daysInMonth(y, m)) {
+        n -= daysInMonth(y, m);
+        ++m;
+    }
+    year = y;
+    month = m;
+    day = n + 1;
+}
+
+String DateToStr(TDateTime dt) {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    DecodeDate(dt, year, month, day);
+    const TFormatSettings& fs = FormatSettings();
+    const StringView format = fs.ShortDateFormat;
+    String out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const char16_t c = format[i];
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+        size_t run = 1;
+        while (i + run < format.size() && (format[i + run] == c)) {
+            ++run;
+        }
+        if (lower == u'y') {
+            out += run >= 3 ? padded(year, 4) : padded(year % 100, 2);
+        } else if (lower == u'm') {
+            out += run >= 2 ? padded(month, 2) : IntToStr(month);
+        } else if (lower == u'd') {
+            out += run >= 2 ? padded(day, 2) : IntToStr(day);
+        } else if (c == u'/') {
+            out.append(run, fs.DateSeparator);
+        } else {
+            out.append(run, c);
+        }
+        i += run;
+    }
+    return out;
+}
+
+int64_t RoundHalfEven(long double v) {
+    const long double rounded = std::nearbyintl(v);
+    constexpr long double kLimit = 9223372036854775808.0L; // 2^63
+    // Saturates instead of overflowing; NaN gives 0.
+    if (std::isnan(rounded)) {
+        return 0;
+    }
+    if (rounded >= kLimit) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (rounded < -kLimit) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(rounded);
+}
+
+} // namespace rtl

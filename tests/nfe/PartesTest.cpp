@@ -1,0 +1,339 @@
+// The parties read from small documents: present and absent groups, replacements and version gates.
+#include "ExpectThrowMsg.h"
+#include "PartesTotaisDocumento.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nfe;
+using partes_totais::Ler;
+using partes_totais::LerDocumento;
+using partes_totais::U8;
+using partes_totais::Valor;
+
+constexpr std::string_view kEmit = R"(<emit><CNPJ>12345678000199</CNPJ><xNome>Padaria &amp; Cia</xNome>
+<xFant>Padaria</xFant><enderEmit><xLgr>Rua A</xLgr><nro>10</nro><xCpl>Loja 2</xCpl><xBairro>Centro</xBairro>
+<cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF><CEP>01310-100</CEP><cPais>1058</cPais><xPais>Brasil</xPais>
+<fone>1133334444</fone></enderEmit><IE>111222333444</IE><IEST>555</IEST><IM>777</IM><CNAE>1091101</CNAE>
+<CRT>1</CRT></emit>)";
+
+TEST(PartesLeitura, EmitFillsEveryFieldAndItsAddress) {
+    auto nfe = Ler(kEmit);
+    const TEmit& emit = nfe->Emit;
+    EXPECT_EQ(U8(emit.CNPJCPF), "12345678000199");
+    EXPECT_EQ(U8(emit.xNome), "Padaria & Cia");
+    EXPECT_EQ(U8(emit.xFant), "Padaria");
+    EXPECT_EQ(U8(emit.IE), "111222333444");
+    EXPECT_EQ(U8(emit.IEST), "555");
+    EXPECT_EQ(U8(emit.IM), "777");
+    EXPECT_EQ(U8(emit.CNAE), "1091101");
+    EXPECT_EQ(emit.CRT, TCRT::crtSimplesNacional);
+    const TenderEmit& ender = emit.EnderEmit;
+    EXPECT_EQ(U8(ender.xLgr), "Rua A");
+    EXPECT_EQ(U8(ender.nro), "10");
+    EXPECT_EQ(U8(ender.xCpl), "Loja 2");
+    EXPECT_EQ(U8(ender.xBairro), "Centro");
+    EXPECT_EQ(ender.cMun, 3550308);
+    EXPECT_EQ(U8(ender.xMun), "Sao Paulo");
+    EXPECT_EQ(U8(ender.UF), "SP");
+    // Only the digits count: the hyphen and the leading zero are lost.
+    EXPECT_EQ(ender.CEP, 1310100);
+    EXPECT_EQ(ender.cPais, 1058);
+    EXPECT_EQ(U8(ender.xPais), "Brasil");
+    EXPECT_EQ(U8(ender.fone), "1133334444");
+}
+
+TEST(PartesLeitura, CnpjOrCpf) {
+    struct Caso {
+        const char* nome;
+        const char* corpo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"both", "<emit><CNPJ>11</CNPJ><CPF>22</CPF></emit>", "11"},
+        {"blank CNPJ", "<emit><CNPJ> </CNPJ><CPF>22</CPF></emit>", "22"},
+        {"CPF only", "<emit><CPF>22</CPF></emit>", "22"},
+        {"neither", "<emit><xNome>X</xNome></emit>", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(U8(Ler(c.corpo)->Emit.CNPJCPF), c.esperado);
+    }
+}
+
+TEST(PartesLeitura, CrtCodes) {
+    struct Caso {
+        const char* nome;
+        const char* corpo;
+        TCRT esperado;
+    };
+    const Caso casos[] = {
+        {"missing", "<emit><xNome>X</xNome></emit>", TCRT::crtRegimeNormal},
+        {"empty", "<emit><CRT></CRT></emit>", TCRT::crtRegimeNormal},
+        {"1", "<emit><CRT>1</CRT></emit>", TCRT::crtSimplesNacional},
+        {"2", "<emit><CRT>2</CRT></emit>", TCRT::crtSimplesExcessoReceita},
+        {"3", "<emit><CRT>3</CRT></emit>", TCRT::crtRegimeNormal},
+        {"outside the table", "<emit><CRT>4</CRT></emit>", TCRT::crtRegimeNormal},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto nfe = std::make_unique<TNFe>();
+        nfe->Emit.CRT = c.esperado == TCRT::crtSimplesNacional ? TCRT::crtSimplesExcessoReceita
+                                                               : TCRT::crtSimplesNacional;
+        LerDocumento(*nfe, c.corpo);
+        EXPECT_EQ(nfe->Emit.CRT, c.esperado);
+    }
+}
+
+// The issuer's and the recipient's addresses get Brazil for a missing country; the places do not.
+TEST(PartesLeitura, CountryReplacementInAddressesOnly) {
+    struct Caso {
+        const char* nome;
+        const char* pais;
+        int32_t cPaisEndereco;
+        const char* xPaisEndereco;
+        int32_t cPaisLocal;
+        const char* xPaisLocal;
+    };
+    const Caso casos[] = {
+        {"missing", "", 1058, "BRASIL", 0, ""},
+        {"empty and zero", "<cPais>0</cPais><xPais></xPais>", 1058, "BRASIL", 0, ""},
+        {"zeros", "<cPais>0000</cPais><xPais> </xPais>", 1058, "BRASIL", 0, ""},
+        {"foreign", "<cPais>1600</cPais><xPais>CHINA</xPais>", 1600, "CHINA", 1600, "CHINA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string pais = c.pais;
+        auto nfe = std::make_unique<TNFe>();
+        nfe->Emit.EnderEmit.cPais = 7;
+        nfe->Dest.EnderDest.xPais = u"X";
+        nfe->Retirada.cPais = 7;
+        nfe->Entrega.xPais = u"X";
+        LerDocumento(*nfe, "<emit><enderEmit><xLgr>A</xLgr>" + pais + "</enderEmit></emit><dest><enderDest>" +
+                               pais + "</enderDest></dest><retirada><xLgr>B</xLgr>" + pais +
+                               "</retirada><entrega>" + pais + "</entrega>");
+        EXPECT_EQ(nfe->Emit.EnderEmit.cPais, c.cPaisEndereco);
+        EXPECT_EQ(U8(nfe->Emit.EnderEmit.xPais), c.xPaisEndereco);
+        EXPECT_EQ(nfe->Dest.EnderDest.cPais, c.cPaisEndereco);
+        EXPECT_EQ(U8(nfe->Dest.EnderDest.xPais), c.xPaisEndereco);
+        EXPECT_EQ(nfe->Retirada.cPais, c.cPaisLocal);
+        EXPECT_EQ(U8(nfe->Retirada.xPais), c.xPaisLocal);
+        EXPECT_EQ(nfe->Entrega.cPais, c.cPaisLocal);
+        EXPECT_EQ(U8(nfe->Entrega.xPais), c.xPaisLocal);
+    }
+}
+
+TEST(PartesLeitura, EmitWithoutAddressKeepsTheAddress) {
+    auto nfe = std::make_unique<TNFe>();
+    nfe->Emit.EnderEmit.nro = u"S/N";
+    LerDocumento(*nfe, "<emit><xNome>Loja</xNome></emit>");
+    EXPECT_EQ(U8(nfe->Emit.xNome), "Loja");
+    EXPECT_EQ(U8(nfe->Emit.EnderEmit.nro), "S/N");
+    EXPECT_EQ(nfe->Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(U8(nfe->Emit.EnderEmit.xPais), "BRASIL");
+}
+
+TEST(PartesLeitura, NoEmitKeepsTheIssuer) {
+    auto nfe = std::make_unique<TNFe>();
+    nfe->Emit.xNome = u"Antes";
+    nfe->Emit.CRT = TCRT::crtSimplesNacional;
+    LerDocumento(*nfe, "<dest><xNome>Cliente</xNome></dest>");
+    EXPECT_EQ(U8(nfe->Emit.xNome), "Antes");
+    EXPECT_EQ(nfe->Emit.CRT, TCRT::crtSimplesNacional);
+}
+
+TEST(PartesLeitura, AvulsaFillsEveryField) {
+    auto nfe =
+        Ler("<avulsa><CNPJ>11</CNPJ><CPF>22</CPF><xOrgao>SEFAZ</xOrgao><matr>9</matr><xAgente>Ana</xAgente>"
+            "<fone>55</fone><UF>RS</UF><nDAR>D1</nDAR><dEmi>2019-02-28</dEmi><vDAR>1.234,56</vDAR>"
+            "<repEmi>R1</repEmi><dPag>2019-03-01</dPag></avulsa>");
+    const TAvulsa& avulsa = nfe->Avulsa;
+    EXPECT_EQ(U8(avulsa.CNPJ), "11");
+    EXPECT_EQ(U8(avulsa.xOrgao), "SEFAZ");
+    EXPECT_EQ(U8(avulsa.matr), "9");
+    EXPECT_EQ(U8(avulsa.xAgente), "Ana");
+    EXPECT_EQ(U8(avulsa.fone), "55");
+    EXPECT_EQ(U8(avulsa.UF), "RS");
+    EXPECT_EQ(U8(avulsa.nDAR), "D1");
+    EXPECT_EQ(avulsa.dEmi, rtl::EncodeDate(2019, 2, 28));
+    EXPECT_EQ(avulsa.vDAR, Valor(12345600));
+    EXPECT_EQ(U8(avulsa.repEmi), "R1");
+    EXPECT_EQ(avulsa.dPag, rtl::EncodeDate(2019, 3, 1));
+}
+
+TEST(PartesLeitura, AvulsaTakesOnlyTheCnpjTag) {
+    EXPECT_EQ(U8(Ler("<avulsa><CPF>22</CPF></avulsa>")->Avulsa.CNPJ), "");
+}
+
+TEST(PartesLeitura, ImpossibleAvulsaDateEndsTheReading) {
+    auto nfe = std::make_unique<TNFe>();
+    EXPECT_THROW_MSG(LerDocumento(*nfe,
+                                  "<avulsa><nDAR>D1</nDAR><dEmi>2019-02-30</dEmi><vDAR>5</vDAR></avulsa>"
+                                  "<retirada><xNome>Depois</xNome></retirada>"),
+                     rtl::EConvertError, u"Invalid argument to date encode");
+    EXPECT_EQ(U8(nfe->Avulsa.nDAR), "D1");
+    EXPECT_EQ(nfe->Avulsa.vDAR, Valor(0));
+    EXPECT_EQ(U8(nfe->Retirada.xNome), "");
+}
+
+constexpr std::string_view kDest = R"(<dest><CPF>12345678909</CPF><idEstrangeiro>E1</idEstrangeiro>
+<xNome>Cliente</xNome><enderDest><xLgr>Rua B</xLgr><nro>2</nro><xBairro>Bela Vista</xBairro><cMun>4314902</cMun>
+<xMun>Porto Alegre</xMun><UF>RS</UF><CEP>90000000</CEP><fone>5133</fone></enderDest><indIEDest>2</indIEDest>
+<IE>ISENTO</IE><ISUF>123</ISUF><IM>456</IM><email>c@x.com</email></dest>)";
+
+TEST(PartesLeitura, DestFillsEveryFieldAndItsAddress) {
+    auto nfe = Ler(kDest);
+    const TDest& dest = nfe->Dest;
+    EXPECT_EQ(U8(dest.CNPJCPF), "12345678909");
+    EXPECT_EQ(U8(dest.idEstrangeiro), "E1");
+    EXPECT_EQ(U8(dest.xNome), "Cliente");
+    EXPECT_EQ(dest.indIEDest, TindIEDest::inIsento);
+    EXPECT_EQ(U8(dest.IE), "ISENTO");
+    EXPECT_EQ(U8(dest.ISUF), "123");
+    EXPECT_EQ(U8(dest.IM), "456");
+    EXPECT_EQ(U8(dest.Email), "c@x.com");
+    const TenderDest& ender = dest.EnderDest;
+    EXPECT_EQ(U8(ender.xLgr), "Rua B");
+    EXPECT_EQ(U8(ender.nro), "2");
+    EXPECT_EQ(U8(ender.xCpl), "");
+    EXPECT_EQ(U8(ender.xBairro), "Bela Vista");
+    EXPECT_EQ(ender.cMun, 4314902);
+    EXPECT_EQ(U8(ender.xMun), "Porto Alegre");
+    EXPECT_EQ(U8(ender.UF), "RS");
+    EXPECT_EQ(ender.CEP, 90000000);
+    EXPECT_EQ(ender.cPais, 1058);
+    EXPECT_EQ(U8(ender.xPais), "BRASIL");
+    EXPECT_EQ(U8(ender.fone), "5133");
+}
+
+TEST(PartesLeitura, DestVersionGatesAndRecipientIndicator) {
+    struct Caso {
+        const char* nome;
+        const char* versao;
+        const char* corpo;
+        TindIEDest indIEDest;
+        const char* idEstrangeiro;
+        const char* IM;
+        const char* Email;
+    };
+    const Caso casos[] = {
+        // Before 3.00 the three newer tags are not read, the e-mail is.
+        {"2.00", "2.00",
+         "<dest><idEstrangeiro>E</idEstrangeiro><indIEDest>2</indIEDest><IM>9</IM><email>e</email></dest>",
+         TindIEDest::inIsento, "antes", "antes", "e"},
+        // A version of 0 reads as 2.00.
+        {"0", "0", "<dest><indIEDest>9</indIEDest><IM>9</IM></dest>", TindIEDest::inIsento, "antes", "antes",
+         ""},
+        {"3.00", "3.00", "<dest><idEstrangeiro>E</idEstrangeiro><indIEDest>9</indIEDest><IM>9</IM></dest>",
+         TindIEDest::inNaoContribuinte, "E", "9", ""},
+        {"3.10 without indIEDest", "3.10", "<dest><xNome>X</xNome></dest>", TindIEDest::inContribuinte, "",
+         "", ""},
+        {"4.00 unknown code", "4.00", "<dest><indIEDest>5</indIEDest></dest>", TindIEDest::inContribuinte, "",
+         "", ""},
+        {"no dest", "4.00", "<emit><xNome>X</xNome></emit>", TindIEDest::inNaoContribuinte, "antes", "antes",
+         "antes"},
+        {"no dest before 3.00", "2.00", "", TindIEDest::inNaoContribuinte, "antes", "antes", "antes"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto nfe = std::make_unique<TNFe>();
+        nfe->Dest.indIEDest = TindIEDest::inIsento;
+        nfe->Dest.idEstrangeiro = u"antes";
+        nfe->Dest.IM = u"antes";
+        nfe->Dest.Email = u"antes";
+        nfe->Dest.EnderDest.nro = u"antes";
+        LerDocumento(*nfe, c.corpo, c.versao);
+        EXPECT_EQ(nfe->Dest.indIEDest, c.indIEDest);
+        EXPECT_EQ(U8(nfe->Dest.idEstrangeiro), c.idEstrangeiro);
+        EXPECT_EQ(U8(nfe->Dest.IM), c.IM);
+        EXPECT_EQ(U8(nfe->Dest.Email), c.Email);
+        EXPECT_EQ(U8(nfe->Dest.EnderDest.nro), "antes");
+    }
+}
+
+TEST(PartesLeitura, RetiradaAndEntregaFillEveryField) {
+    auto nfe = Ler(
+        "<retirada><CNPJ>11</CNPJ><xNome>Deposito</xNome><xLgr>Rua C</xLgr><nro>3</nro><xCpl>Fundos</xCpl>"
+        "<xBairro>Industrial</xBairro><cMun>4106902</cMun><xMun>Curitiba</xMun><UF>PR</UF>"
+        "<CEP>80000-000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>41</fone>"
+        "<email>d@x.com</email><IE>999</IE></retirada>"
+        "<entrega><CNPJ></CNPJ><CPF>22</CPF><xNome>Casa</xNome><cMun>12</cMun></entrega>");
+    const TRetirada& r = nfe->Retirada;
+    EXPECT_EQ(U8(r.CNPJCPF), "11");
+    EXPECT_EQ(U8(r.xNome), "Deposito");
+    EXPECT_EQ(U8(r.xLgr), "Rua C");
+    EXPECT_EQ(U8(r.nro), "3");
+    EXPECT_EQ(U8(r.xCpl), "Fundos");
+    EXPECT_EQ(U8(r.xBairro), "Industrial");
+    EXPECT_EQ(r.cMun, 4106902);
+    EXPECT_EQ(U8(r.xMun), "Curitiba");
+    EXPECT_EQ(U8(r.UF), "PR");
+    EXPECT_EQ(r.CEP, 80000000);
+    EXPECT_EQ(r.cPais, 1058);
+    EXPECT_EQ(U8(r.xPais), "BRASIL");
+    EXPECT_EQ(U8(r.fone), "41");
+    EXPECT_EQ(U8(r.Email), "d@x.com");
+    EXPECT_EQ(U8(r.IE), "999");
+    const TEntrega& e = nfe->Entrega;
+    EXPECT_EQ(U8(e.CNPJCPF), "22");
+    EXPECT_EQ(U8(e.xNome), "Casa");
+    EXPECT_EQ(e.cMun, 12);
+    EXPECT_EQ(U8(e.xLgr), "");
+}
+
+TEST(PartesLeitura, AbsentPlacesKeepTheirFields) {
+    auto nfe = std::make_unique<TNFe>();
+    nfe->Retirada.xNome = u"R";
+    nfe->Entrega.cMun = 5;
+    nfe->Avulsa.nDAR = u"A";
+    LerDocumento(*nfe, "<emit><xNome>X</xNome></emit>");
+    EXPECT_EQ(U8(nfe->Retirada.xNome), "R");
+    EXPECT_EQ(nfe->Entrega.cMun, 5);
+    EXPECT_EQ(U8(nfe->Avulsa.nDAR), "A");
+}
+
+TEST(PartesLeitura, AutXmlList) {
+    struct Caso {
+        const char* nome;
+        const char* corpo;
+        std::vector<std::string> esperado;
+    };
+    const Caso casos[] = {
+        {"none: the list is emptied", "<emit><xNome>X</xNome></emit>", {}},
+        {"one", "<autXML><CNPJ>11</CNPJ></autXML>", {"11"}},
+        {"several, in document order",
+         "<autXML><CPF>22</CPF></autXML><autXML><CNPJ>33</CNPJ></autXML><autXML><CNPJ></CNPJ><CPF>44</CPF></"
+         "autXML>",
+         {"22", "33", "44"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto nfe = std::make_unique<TNFe>();
+        nfe->autXML.New().CNPJCPF = u"antigo";
+        LerDocumento(*nfe, c.corpo);
+        ASSERT_EQ(nfe->autXML.Count(), static_cast<int32_t>(c.esperado.size()));
+        for (int32_t i = 0; i < nfe->autXML.Count(); ++i) {
+            EXPECT_EQ(U8(nfe->autXML.Items(i).CNPJCPF), c.esperado[static_cast<size_t>(i)]);
+        }
+    }
+}
+
+TEST(PartesDocumento, NewDocumentAddressDefaults) {
+    TNFe nfe;
+    EXPECT_EQ(U8(nfe.Emit.EnderEmit.xPais), "BRASIL");
+    EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(U8(nfe.Dest.EnderDest.xPais), "BRASIL");
+    EXPECT_EQ(nfe.Dest.EnderDest.cPais, 1058);
+    EXPECT_EQ(nfe.Emit.CRT, TCRT::crtRegimeNormal);
+    EXPECT_EQ(nfe.Dest.indIEDest, TindIEDest::inContribuinte);
+    EXPECT_EQ(nfe.Retirada.cPais, 0);
+    EXPECT_EQ(U8(nfe.Entrega.xPais), "");
+    EXPECT_EQ(nfe.autXML.Count(), 0);
+}
+
+} // namespace

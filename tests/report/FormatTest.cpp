@@ -1,0 +1,132 @@
+#include "report/ReportError.h"
+#include "report/ReportExpression.h"
+#include "report/ReportFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
+    struct Case {
+        const char* name;
+        FormatKind kind;
+        const char* formatStr;
+        Value value;
+        const char* expected;
+        const char* decimalSeparator = "";
+    };
+    const QDateTime afternoon(QDate(2024, 2, 1), QTime(13, 45, 7));
+    const Case cases[] = {
+        {"page number mask", FormatKind::Numeric, "000#", 1.0, "0001"},
+        {"mask wider than its placeholders", FormatKind::Numeric, "000#", 12345.0, "12345"},
+        {"money", FormatKind::Numeric, "%2.2m", 1234.56, "R$ 1.234,56"},
+        {"money zero", FormatKind::Numeric, "%2.2m", 0.0, "R$ 0,00"},
+        {"money negative", FormatKind::Numeric, "%2.2m", -5.5, "-R$ 5,50"},
+        // 2.675 is 2.67499999... in binary: the decimal value is what rounds.
+        {"money rounds the decimal value", FormatKind::Numeric, "%2.2m", 2.675, "R$ 2,68"},
+        {"fixed rounds half away from zero", FormatKind::Numeric, "%2.2f", -1.005, "-1,01"},
+        {"fixed has no grouping", FormatKind::Numeric, "%2.2f", 1234.5, "1234,50"},
+        {"fixed with grouping", FormatKind::Numeric, "%2.2n", 1234567.891, "1.234.567,89"},
+        {"text around the format", FormatKind::Numeric, "Total: %2.2f un", 3.0, "Total: 3,00 un"},
+        {"width pads on the left", FormatKind::Numeric, "%8.1f", 2.25, "     2,3"},
+        {"integer", FormatKind::Numeric, "%d", 12.7, "12"},
+        {"general", FormatKind::Numeric, "%g", 0.1 + 0.2, "0,3"},
+        {"grouping mask", FormatKind::Numeric, "#,##0.00", 1234.5, "1.234,50"},
+        {"optional decimals", FormatKind::Numeric, "0.##", 1.5, "1,5"},
+        {"no forced integer digit", FormatKind::Numeric, "#.##", 0.5, ",5"},
+        {"negative section", FormatKind::Numeric, "0;(0)", -5.0, "(5)"},
+        {"zero section", FormatKind::Numeric, "0.00;(0.00);\"nada\"", 0.0, "nada"},
+        {"quoted prefix", FormatKind::Numeric, "\"R$ \"#,##0.00", 1234.5, "R$ 1.234,50"},
+        {"one-character separator override", FormatKind::Numeric, "%2.2f", 1.5, "1.50", "."},
+        {"numeric text is converted", FormatKind::Numeric, "%2.2f", QStringLiteral("12,5"), "12,50"},
+        {"other text is kept", FormatKind::Numeric, "%2.2f", QStringLiteral("abc"), "abc"},
+        {"empty stays empty", FormatKind::Numeric, "%2.2f", Value(), ""},
+        {"general text number", FormatKind::Text, "", 1234.5, "1234,5"},
+        {"general large number", FormatKind::Text, "", 1e20, "1E20"},
+        {"general with the separator override", FormatKind::Text, "", 2.5, "2.5", "."},
+        {"general binary noise", FormatKind::Text, "", 0.1 + 0.2, "0,3"},
+        {"short date", FormatKind::Text, "", QDateTime(QDate(2024, 2, 1), QTime(0, 0)), "01/02/2024"},
+        {"date and time", FormatKind::Text, "", afternoon, "01/02/2024 13:45:07"},
+        {"date pattern, mm after hh is minutes", FormatKind::DateTime, "dd/mm/yyyy hh:mm", afternoon,
+         "01/02/2024 13:45"},
+        {"two-digit year", FormatKind::DateTime, "d/m/yy", afternoon, "1/2/24"},
+        {"days as a date", FormatKind::DateTime, "dd/mm/yyyy", 45323.0, "01/02/2024"},
+        {"boolean", FormatKind::Boolean, "Não,Sim", true, "Sim"},
+        {"boolean false", FormatKind::Boolean, "Não,Sim", 0.0, "Não"},
+    };
+    const ReportSettings settings = BrazilianReportSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayFormat f;
+        f.Kind = c.kind;
+        f.FormatStr = QString::fromUtf8(c.formatStr);
+        f.DecimalSeparator = QString::fromUtf8(c.decimalSeparator);
+        EXPECT_EQ(formatValue(c.value, f, settings).toStdString(), c.expected);
+    }
+}
+
+namespace {
+
+struct NoContext : ExpressionContext {
+    Value field(const QString&, const QString& f) override { return Value(QStringLiteral("<%1>").arg(f)); }
+    Value name(const QString& n) override {
+        if (n == u"Page#")
+            return Value(3.0);
+        throw ReportError(QStringLiteral("unknown name \"%1\"").arg(n));
+    }
+    Value aggregate(const ExprNode&) override { return Value(42.0); }
+};
+
+} // namespace
+
+TEST(Expression, Evaluates) {
+    struct Case {
+        const char* text;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"1 + 2 * 3", 7.0},
+        {"(1 + 2) * 3", 9.0},
+        {"-(2) - 1", -3.0},
+        {"10 / 4", 2.5},
+        {"'a' + 'b'", QStringLiteral("ab")},
+        {"'it''s'", QStringLiteral("it's")},
+        {"ds.\"Valor\"", QStringLiteral("<Valor>")},
+        {"<ds.\"Valor\">", QStringLiteral("<Valor>")},
+        {"Page# + 1", 4.0},
+        {"SUM(<ds.\"Valor\">, MasterData1) + 1", 43.0},
+        {"count(MasterData1, 2)", 42.0},
+        {"1 / 0", Value()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NoContext ctx;
+        EXPECT_EQ(evaluate(*parseExpression(QString::fromUtf8(c.text)), ctx), c.expected);
+    }
+}
+
+TEST(Expression, RejectsWhatItCannotRead) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1 +", "missing operand"},
+        {"(1", "missing \")\""},
+        {"'abc", "unterminated text"},
+        {"<ds.\"Valor\"", "missing \">\""},
+        {"Foo(1)", "unknown function \"Foo\""},
+        {"SUM(1)", "bad arguments to \"SUM\""},
+        {"1 2", "unexpected \"2\""},
+        {"", "missing operand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseExpression(QString::fromUtf8(c.text));
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+        }
+    }
+}

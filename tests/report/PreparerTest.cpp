@@ -1,0 +1,257 @@
+#include "ReportTestSupport.h"
+
+#include "report/Report.h"
+#include "report/ReportError.h"
+#include "report/ReportPreparer.h"
+#include "report/TemplateReader.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using reporttest::ListDataSet;
+
+namespace {
+
+// A 100 mm page with 10 mm margins: 302.36 px of printable height, bands of 20 px.
+const char* const kListTemplate = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>
+<TfrxReport>
+  <Datasets><item DataSet="ds" DataSetName="ds"/></Datasets>
+  <Variables><item Name=" cat"/><item Name="titulo" Value="'Lista ' + 'de notas'"/><item Name="vazio"/></Variables>
+  <TfrxReportPage Name="Page1" PaperWidth="100" PaperHeight="100">
+    <TfrxReportTitle Name="ReportTitle1" Top="0" Height="20">
+      <TfrxMemoView Name="Title" Left="0" Top="0" Width="200" Height="20" Text="[titulo][vazio]: [ds.&#34;Fantasia&#34;]"/>
+    </TfrxReportTitle>
+    <TfrxPageHeader Name="PageHeader1" Top="30" Height="20">
+      <TfrxMemoView Name="PageNo" Left="0" Top="0" Width="200" Height="20" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="000#" Text="Página: [Page#]"/>
+    </TfrxPageHeader>
+    <TfrxHeader Name="Header1" Top="60" Height="20">
+      <TfrxMemoView Name="Caption" Left="0" Top="0" Width="200" Height="20" Text="Número"/>
+    </TfrxHeader>
+    <TfrxMasterData Name="MasterData1" Top="90" Height="20" DataSet="ds" DataSetName="ds">
+      <TfrxMemoView Name="Line" Left="0" Top="0" Width="40" Height="20" Text="[Line#]"/>
+      <TfrxMemoView Name="Numero" Left="40" Top="0" Width="60" Height="20" Text="[ds.&#34;Numero&#34;]"/>
+      <TfrxMemoView Name="Cupom" Left="100" Top="0" Width="60" Height="20" Text="[ds.&#34;Cupom&#34;]"/>
+      <TfrxMemoView Name="Valor" Left="160" Top="0" Width="80" Height="20" DataSet="ds" DataSetName="ds" DataField="Valor" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%2.2f"/>
+    </TfrxMasterData>
+    <TfrxFooter Name="Footer1" Top="120" Height="20">
+      <TfrxSysMemoView Name="Count" Left="0" Top="0" Width="60" Height="20" Text="[LINE#]"/>
+      <TfrxMemoView Name="Total" Left="60" Top="0" Width="200" Height="20" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%2.2m" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;,MasterData1)]"/>
+    </TfrxFooter>
+    <TfrxReportSummary Name="ReportSummary1" Top="150" Height="20">
+      <TfrxMemoView Name="Rows" Left="0" Top="0" Width="200" Height="20" Text="[COUNT(MasterData1)] de [TotalPages#]"/>
+    </TfrxReportSummary>
+    <TfrxPageFooter Name="PageFooter1" Top="180" Height="20">
+      <TfrxMemoView Name="PageSum" Left="0" Top="0" Width="200" Height="20" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%2.2f" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;,MasterData1)]"/>
+    </TfrxPageFooter>
+  </TfrxReportPage>
+</TfrxReport>)";
+
+constexpr double kPrintable = 80 * kPixelsPerMm;
+
+PreparedReport prepare(const char* xml, ListDataSet& ds) {
+    reporttest::app();
+    DataSetRegistry registry;
+    registry.add(QStringLiteral("ds"), &ds);
+    return prepareReport(readTemplate(QByteArray(xml)), registry, BrazilianReportSettings(),
+                         QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+}
+
+std::vector<QString> bandNames(const PreparedPage& page) {
+    std::vector<QString> names;
+    for (const auto& b : page.Bands)
+        names.push_back(b.Name);
+    return names;
+}
+
+std::vector<QString> names(std::initializer_list<const char*> list) {
+    std::vector<QString> out;
+    for (const char* n : list)
+        out.push_back(QString::fromUtf8(n));
+    return out;
+}
+
+const PreparedBand* lastBand(const PreparedPage& page, const char* name) {
+    const PreparedBand* found = nullptr;
+    for (const auto& b : page.Bands)
+        if (b.Name == QString::fromUtf8(name))
+            found = &b;
+    return found;
+}
+
+std::string memoText(const PreparedBand& band, const char* name) {
+    for (const auto& o : band.Objects)
+        if (o.Name == QString::fromUtf8(name))
+            return o.Text.toStdString();
+    return "<missing>";
+}
+
+int count(const PreparedPage& page, const char* name) {
+    int n = 0;
+    for (const auto& b : page.Bands)
+        n += b.Name == QString::fromUtf8(name);
+    return n;
+}
+
+} // namespace
+
+TEST(Preparation, NoRowsGiveOnePageWithoutHeaderDataOrFooter) {
+    ListDataSet ds;
+    const PreparedReport r = prepare(kListTemplate, ds);
+    EXPECT_TRUE(ds.IsOpen()) << "preparing opens the closed data set and leaves it open";
+    EXPECT_EQ(ds.opened, 1);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"ReportTitle1", "PageHeader1", "ReportSummary1", "PageFooter1"}));
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "Title"), "Lista de notas: ");
+    EXPECT_EQ(memoText(r.Pages[0].Bands[2], "Rows"), "0 de 1");
+    EXPECT_EQ(memoText(r.Pages[0].Bands[3], "PageSum"), "0,00");
+}
+
+TEST(Preparation, OneRowPrintsEveryBandInOrder) {
+    ListDataSet ds = ListDataSet::withRows(1);
+    ds.open = true;
+    const PreparedReport r = prepare(kListTemplate, ds);
+    EXPECT_EQ(ds.opened, 0) << "an open data set is not opened again";
+    ASSERT_EQ(r.Pages.size(), 1u);
+    const PreparedPage& p = r.Pages[0];
+    EXPECT_EQ(bandNames(p), names({"ReportTitle1", "PageHeader1", "Header1", "MasterData1", "Footer1",
+                                   "ReportSummary1", "PageFooter1"}));
+    EXPECT_EQ(memoText(p.Bands[0], "Title"), "Lista de notas: LOJA EXEMPLO LTDA");
+    EXPECT_EQ(memoText(p.Bands[1], "PageNo"), "Página: 0001");
+    const PreparedBand& row = p.Bands[3];
+    EXPECT_EQ(memoText(row, "Line"), "1");
+    EXPECT_EQ(memoText(row, "Numero"), "101");
+    EXPECT_EQ(memoText(row, "Cupom"), "") << "a field the data set lacks prints empty";
+    EXPECT_EQ(memoText(row, "Valor"), "10,25");
+    EXPECT_DOUBLE_EQ(p.Bands[4].Top, row.Top + row.Height);
+    EXPECT_EQ(memoText(p.Bands[4], "Count"), "1");
+    EXPECT_EQ(memoText(p.Bands[4], "Total"), "R$ 10,25");
+}
+
+TEST(Preparation, ThirtyRowsFlowOverThreePages) {
+    ListDataSet ds = ListDataSet::withRows(30);
+    const PreparedReport r = prepare(kListTemplate, ds);
+    ASSERT_EQ(r.Pages.size(), 3u);
+    // Page 1: title, page header and header (60 px), then rows up to the page footer's 20 px: 11 rows.
+    EXPECT_EQ(count(r.Pages[0], "ReportTitle1"), 1);
+    EXPECT_EQ(count(r.Pages[0], "Header1"), 1);
+    EXPECT_EQ(count(r.Pages[0], "MasterData1"), 11);
+    EXPECT_EQ(count(r.Pages[1], "ReportTitle1"), 0);
+    EXPECT_EQ(count(r.Pages[1], "Header1"), 0) << "the header is not flagged ReprintOnNewPage";
+    EXPECT_EQ(count(r.Pages[1], "MasterData1"), 13);
+    EXPECT_EQ(count(r.Pages[2], "MasterData1"), 6);
+    EXPECT_EQ(bandNames(r.Pages[2]).back(), QStringLiteral("PageFooter1"));
+
+    for (size_t i = 0; i < r.Pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PreparedPage& page = r.Pages[i];
+        EXPECT_EQ(count(page, "PageHeader1"), 1);
+        const PreparedBand* footer = lastBand(page, "PageFooter1");
+        ASSERT_TRUE(footer);
+        EXPECT_NEAR(footer->Top, kPrintable - 20, 1e-9);
+        EXPECT_EQ(memoText(*lastBand(page, "PageHeader1"), "PageNo"), "Página: 000" + std::to_string(i + 1));
+        for (const auto& b : page.Bands) {
+            if (b.Kind != BandKind::PageFooter) {
+                EXPECT_LE(b.Top + b.Height, footer->Top + 1e-9) << b.Name.toStdString();
+            }
+        }
+    }
+    const PreparedBand* lastRow = lastBand(r.Pages[2], "MasterData1");
+    const PreparedBand* footer = lastBand(r.Pages[2], "Footer1");
+    ASSERT_TRUE(lastRow && footer);
+    EXPECT_EQ(memoText(*lastRow, "Line"), "30");
+    EXPECT_EQ(memoText(*lastBand(r.Pages[1], "MasterData1"), "Line"), "24");
+    EXPECT_DOUBLE_EQ(footer->Top, lastRow->Top + lastRow->Height) << "the footer follows the last row";
+    EXPECT_EQ(memoText(*footer, "Count"), "30");
+    // Values are 10 i + 0.25 for i = 1..30.
+    EXPECT_EQ(memoText(*footer, "Total"), "R$ 4.657,50");
+    EXPECT_EQ(memoText(*lastBand(r.Pages[2], "ReportSummary1"), "Rows"), "30 de 3");
+    // The page footer adds up the rows of its own page: 1..11, 12..24, 25..30.
+    EXPECT_EQ(memoText(*lastBand(r.Pages[0], "PageFooter1"), "PageSum"), "662,75");
+    EXPECT_EQ(memoText(*lastBand(r.Pages[1], "PageFooter1"), "PageSum"), "2343,25");
+    EXPECT_EQ(memoText(*lastBand(r.Pages[2], "PageFooter1"), "PageSum"), "1651,50");
+}
+
+TEST(Preparation, BandFlagsAndRowCount) {
+    // A data band without a data set prints RowCount times; the page header skips the first page, the
+    // page footer the last one, and a reprinted header starts each new page.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxPageHeader Name="PH" Top="0" Height="20" PrintOnFirstPage="False"/>
+      <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True"/>
+      <TfrxMasterData Name="M" Top="20" Height="50" RowCount="8">
+        <TfrxMemoView Name="L" Left="0" Top="0" Width="40" Height="20" Text="[Line]"/>
+      </TfrxMasterData>
+      <TfrxPageFooter Name="PF" Top="30" Height="20" PrintOnLastPage="False"/>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    EXPECT_FALSE(ds.IsOpen()) << "a template that does not use the data set leaves it alone";
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"H", "M", "M", "M", "M", "M", "PF"}));
+    EXPECT_EQ(bandNames(r.Pages[1]), names({"PH", "H", "M", "M", "M"}));
+    EXPECT_EQ(memoText(r.Pages[1].Bands.back(), "L"), "8");
+}
+
+TEST(Preparation, ErrorsNameTheMemoAndTheExpression) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"syntax",
+         R"(<TfrxReportTitle Name="T" Height="20"><TfrxMemoView Name="Memo1" Text="a [1 +] b"/></TfrxReportTitle>)",
+         "Memo1: error in expression \"1 +\": missing operand"},
+        {"unknown name",
+         R"(<TfrxReportTitle Name="T" Height="20"><TfrxMemoView Name="Memo2" Text="[Nada]"/></TfrxReportTitle>)",
+         "Memo2: error in expression \"Nada\": unknown name \"Nada\""},
+        {"unsupported band", R"(<TfrxGroupHeader Name="GroupHeader1" Height="20"/>)",
+         "GroupHeader1: bands of the kind TfrxGroupHeader are not supported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml =
+            std::string("<TfrxReport><TfrxReportPage>") + c.body + "</TfrxReportPage></TfrxReport>";
+        ListDataSet ds;
+        try {
+            prepare(xml.c_str(), ds);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+        }
+    }
+}
+
+TEST(Preparation, TextOutsideDelimitersAndQuotedBrackets) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+      <TfrxMemoView Name="A" Text="['a]' + 'b'] [1 + (2 * 3)] [open"/>
+      <TfrxMemoView Name="B" AllowExpressions="False" Text="[Page#]"/>
+      <TfrxMemoView Name="C" ExpressionDelimiters="&#60;%,%&#62;" Text="&#60;%Page#%&#62; [Page#]"/>
+      <TfrxMemoView Name="D" HideZeros="True" Text="[0]"/>
+    </TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    const PreparedBand& t = r.Pages[0].Bands[0];
+    EXPECT_EQ(memoText(t, "A"), "a]b 7 [open");
+    EXPECT_EQ(memoText(t, "B"), "[Page#]");
+    EXPECT_EQ(memoText(t, "C"), "1 [Page#]");
+    EXPECT_EQ(memoText(t, "D"), "");
+}
+
+TEST(Report, MissingTemplateGivesAnEmptyReport) {
+    reporttest::app();
+    QTemporaryDir dir;
+    Report report;
+    ASSERT_TRUE(report.LoadFromFile(QString::fromUtf8(UXML_EXAMPLES "/F000001.fr3"), false));
+    ListDataSet ds;
+    report.RegisterDataSet(QStringLiteral("frxDBDataset1"), &ds);
+    EXPECT_FALSE(report.LoadFromFile(dir.filePath(QStringLiteral("F000001.fr3")), false));
+    EXPECT_TRUE(report.Template().Pages.empty()) << "loading clears the template held before";
+    report.PrepareReport();
+    EXPECT_TRUE(report.Prepared().Pages.empty());
+    EXPECT_FALSE(ds.IsOpen());
+    EXPECT_THROW(report.LoadFromFile(dir.filePath(QStringLiteral("F000001.fr3")), true), ReportError);
+    EXPECT_THROW(report.LoadFromFile(dir.path(), false), ReportError) << "a folder is not a template";
+}

@@ -1,0 +1,133 @@
+#include "ReportTestSupport.h"
+
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPainter.h"
+#include "report/ReportPreview.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using reporttest::ListDataSet;
+
+namespace {
+
+struct ExampleReport {
+    ListDataSet ds;
+    Report report;
+
+    explicit ExampleReport(int rows) : ds(ListDataSet::withRows(rows)) {
+        reporttest::app();
+        report.Settings() = BrazilianReportSettings();
+        report.RegisterDataSet(QStringLiteral("frxDBDataset1"), &ds);
+        report.LoadFromFile(QString::fromUtf8(UXML_EXAMPLES "/F000001.fr3"), false);
+        report.PrepareReport();
+    }
+};
+
+} // namespace
+
+TEST(Preview, HasTheOriginalsButtons) {
+    ExampleReport example(3);
+    ReportPreview preview(&example.report);
+    const char* const buttons[] = {"pbPrint",       "pbLoad",     "pbSave",    "pbExport",    "pbExportQuick",
+                                   "pbZoom",        "pbFind",     "pbOutline", "pbPageSetup", "pbTools",
+                                   "pbEdit",        "pbClose",    "zoomIn",    "zoomOut",     "zoomWholePage",
+                                   "zoomPageWidth", "fullScreen", "findNext",  "firstPage",   "priorPage",
+                                   "nextPage",      "lastPage"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        const auto* action = preview.findChild<QAction*>(QString::fromUtf8(name));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->isEnabled(), std::string(name) != "pbEdit") << "there is no designer to edit in";
+    }
+    EXPECT_EQ(preview.findChild<QAction*>(QStringLiteral("pbPrint"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(preview.findChild<QAction*>(QStringLiteral("findNext"))->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(preview.findChild<QWidget*>(QStringLiteral("pbNavigator")));
+    EXPECT_EQ(preview.pageCount(), 1);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
+    EXPECT_TRUE(preview.findText(QStringLiteral("loja exemplo"), 0));
+    EXPECT_FALSE(preview.findText(QStringLiteral("não está"), 0));
+}
+
+TEST(Preview, EmptyReportShowsNoPages) {
+    reporttest::app();
+    Report report;
+    report.LoadFromFile(QStringLiteral("/nonexistent folder/F000001.fr3"), false);
+    report.PrepareReport();
+    ReportPreview preview(&report);
+    EXPECT_EQ(preview.pageCount(), 0);
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.goToPage(3);
+    preview.setZoom(100);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 8.0) << "zoom stays within its range";
+    EXPECT_FALSE(preview.findText(QStringLiteral("x"), 0));
+}
+
+TEST(Preview, SavedPreparedReportOpensAgainWithoutData) {
+    ExampleReport example(2);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    savePreparedReport(example.report.Prepared(), buffer);
+    buffer.seek(0);
+    const PreparedReport loaded = loadPreparedReport(buffer);
+    ASSERT_EQ(loaded.Pages.size(), 1u);
+    EXPECT_EQ(pageText(loaded.Pages[0]), pageText(example.report.Prepared().Pages[0]));
+    EXPECT_DOUBLE_EQ(loaded.Pages[0].PaperHeight, 219.5);
+
+    QBuffer junk;
+    junk.setData(QByteArrayLiteral("not a prepared report"));
+    junk.open(QIODevice::ReadOnly);
+    EXPECT_THROW(loadPreparedReport(junk), std::exception);
+}
+
+TEST(Preview, PageRendersToAnImage) {
+    ExampleReport example(2);
+    const PreparedReport& prepared = example.report.Prepared();
+    ASSERT_EQ(prepared.Pages.size(), 1u);
+    const QSizeF size = pageSizePixels(prepared.Pages[0]);
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(prepared, 0, painter);
+    painter.end();
+    // The title line "RELATÓRIO DE VENDAS" starts 80 mm + margin in, 1 mm + margin down.
+    int dark = 0;
+    for (int y = static_cast<int>(11 * kPixelsPerMm); y < static_cast<int>(16 * kPixelsPerMm); ++y)
+        for (int x = static_cast<int>(90 * kPixelsPerMm); x < static_cast<int>(130 * kPixelsPerMm); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
+    // The margin stays blank.
+    for (int x = 0; x < image.width(); ++x)
+        ASSERT_EQ(image.pixel(x, 5), qRgb(255, 255, 255));
+}
+
+TEST(Preview, ExampleTemplateExportsToPdf) {
+    ExampleReport example(3);
+    const PreparedReport& prepared = example.report.Prepared();
+    ASSERT_EQ(prepared.Pages.size(), 1u);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    PdfExport().exportReport(prepared, pdf);
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected :
+         {"RELATÓRIO DE VENDAS", "LOJA EXEMPLO LTDA", "Página: 0001", "101", "102", "103", "10,25", "20,25",
+          "30,25", "Total de notas:", "Valor Total:", "R$ 60,75"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total de notas:\\s+3\\b"))))
+        << text.toStdString();
+}

@@ -1,0 +1,149 @@
+#include "ReportTestSupport.h"
+
+#include "report/ReportError.h"
+#include "report/ReportPreparer.h"
+#include "report/TemplateReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+const TemplateObject* objectNamed(const TemplateBand& band, const char* name) {
+    for (const auto& o : band.Objects)
+        if (o.Name == QString::fromUtf8(name))
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
+// Texts are UTF-8 (or Windows-1252 when they are not valid UTF-8); every other attribute is Windows-1252.
+TEST(TemplateReader, MixedFlavourDecodesEachAttributeByItsKind) {
+    const ReportTemplate t = readTemplate(reporttest::readFixture("mixed_flavour.fr3"));
+    ASSERT_EQ(t.Pages.size(), 1u);
+    ASSERT_EQ(t.Variables.size(), 2u) << "the category \" var\" is not a variable";
+    EXPECT_EQ(t.Variables[0].Name, QStringLiteral("periodo"));
+    EXPECT_EQ(t.Variables[0].Value, QStringLiteral("'Período'"));
+    EXPECT_TRUE(t.Variables[1].Value.isEmpty());
+    ASSERT_EQ(t.DataSets.size(), 1u);
+    EXPECT_EQ(t.DataSets[0].DataSetName, QStringLiteral("frxDBDataset1"));
+
+    const TemplatePage& page = t.Pages[0];
+    EXPECT_DOUBLE_EQ(page.PaperWidth, 215.9);
+    EXPECT_DOUBLE_EQ(page.PaperHeight, 219.5);
+    EXPECT_EQ(page.PaperSize, 256);
+    ASSERT_EQ(page.Bands.size(), 1u);
+    const TemplateBand& title = page.Bands[0];
+    EXPECT_EQ(title.Kind, BandKind::ReportTitle);
+    EXPECT_DOUBLE_EQ(title.Height, 56.69295);
+    ASSERT_EQ(title.Objects.size(), 4u) << "the picture is skipped";
+
+    const TemplateObject* memo1 = objectNamed(title, "Memo1");
+    ASSERT_TRUE(memo1);
+    EXPECT_EQ(memo1->Text, QStringLiteral("RELATÓRIO DE VENDAS"));
+    EXPECT_DOUBLE_EQ(memo1->Left, 302.3624);
+    EXPECT_EQ(memo1->Font.Height, -13);
+    EXPECT_EQ(memo1->Font.Style, 1);
+    EXPECT_FALSE(memo1->ParentFont);
+
+    const TemplateObject* memo2 = objectNamed(title, "Memo2");
+    ASSERT_TRUE(memo2);
+    EXPECT_EQ(memo2->Text, QStringLiteral("Página\n\"um\" <&>")) << "a Text that is not UTF-8 falls back";
+    // Absent attributes take their defaults.
+    EXPECT_EQ(memo2->HAlign, HAlignment::Left);
+    EXPECT_EQ(memo2->VAlign, VAlignment::Top);
+    EXPECT_TRUE(memo2->WordWrap);
+    EXPECT_TRUE(memo2->Clipped);
+    EXPECT_DOUBLE_EQ(memo2->GapX, 2);
+    EXPECT_DOUBLE_EQ(memo2->GapY, 1);
+    EXPECT_TRUE(memo2->ParentFont);
+    EXPECT_FALSE(memo2->Font.Name.has_value());
+    EXPECT_EQ(memo2->FillColor, kNoColor);
+    EXPECT_EQ(memo2->Frame.Typ, 0);
+    EXPECT_EQ(memo2->ExpressionDelimiters, QStringLiteral("[,]"));
+    EXPECT_EQ(memo2->Format.Kind, FormatKind::Text);
+
+    const TemplateObject* memo3 = objectNamed(title, "Memo3");
+    ASSERT_TRUE(memo3);
+    EXPECT_EQ(memo3->Font.Name.value_or(QString()), QStringLiteral("Lucida Console ½"));
+    EXPECT_EQ(memo3->Frame.Typ, 15);
+    EXPECT_DOUBLE_EQ(memo3->Frame.Width, 0.5);
+    EXPECT_EQ(memo3->HAlign, HAlignment::Right);
+    EXPECT_EQ(memo3->VAlign, VAlignment::Center);
+    EXPECT_FALSE(memo3->WordWrap);
+    EXPECT_EQ(memo3->FillColor, 255);
+
+    const TemplateObject* line = objectNamed(title, "Line1");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Kind, ObjectKind::Line);
+    EXPECT_EQ(line->Frame.Color, 16711680);
+}
+
+TEST(TemplateReader, GzipUtf8FlavourDecodesEveryAttributeAsUtf8) {
+    const QByteArray bytes = reporttest::readFixture("utf8_flavour.fr3.gz");
+    ASSERT_EQ(static_cast<unsigned char>(bytes.at(0)), 0x1F);
+    const ReportTemplate t = readTemplate(bytes);
+    ASSERT_EQ(t.Pages.size(), 1u);
+    const TemplatePage& page = t.Pages[0];
+    EXPECT_EQ(page.Name, QStringLiteral("Página1"));
+    EXPECT_FALSE(page.TitleBeforeHeader);
+    EXPECT_DOUBLE_EQ(page.LeftMargin, 10) << "absent margins default to 10 mm";
+    ASSERT_EQ(t.Variables.size(), 1u);
+    EXPECT_EQ(t.Variables[0].Value, QStringLiteral("'Início'"));
+    ASSERT_EQ(page.Bands.size(), 1u);
+    EXPECT_FALSE(page.Bands[0].PrintOnFirstPage);
+    EXPECT_DOUBLE_EQ(page.Bands[0].Height, 20.5);
+    ASSERT_EQ(page.Bands[0].Objects.size(), 1u);
+    EXPECT_EQ(page.Bands[0].Objects[0].Font.Name.value_or(QString()), QStringLiteral("Fonte Ação"));
+    EXPECT_EQ(page.Bands[0].Objects[0].Text, QStringLiteral("Ação [inicio]"));
+}
+
+TEST(TemplateReader, RejectsWhatIsNotATemplate) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"other XML", QByteArrayLiteral("<?xml version=\"1.0\"?><html><body/></html>")},
+        {"damaged gzip", QByteArrayLiteral("\x1F\x8B\x08\x00garbage")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(readTemplate(c.bytes), ReportError);
+    }
+}
+
+TEST(TemplateReader, ToleratesBrokenMarkup) {
+    // Unclosed elements, a stray end tag, an unquoted value and a truncated tail still give what they hold.
+    const QByteArray bytes =
+        QByteArrayLiteral("<TfrxReport><TfrxReportPage PaperWidth=100 PaperHeight=\"abc\"></Nothing>"
+                          "<TfrxMasterData Name=\"MasterData1\" Height=\"20\" RowCount=\"-3\"><TfrxMemoView "
+                          "Name=\"M\" Text=\"x");
+    const ReportTemplate t = readTemplate(bytes);
+    ASSERT_EQ(t.Pages.size(), 1u);
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperWidth, 100);
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperHeight, 297) << "an unreadable number keeps the default";
+    ASSERT_EQ(t.Pages[0].Bands.size(), 1u);
+    EXPECT_EQ(t.Pages[0].Bands[0].RowCount, 0);
+    ASSERT_EQ(t.Pages[0].Bands[0].Objects.size(), 1u);
+    EXPECT_EQ(t.Pages[0].Bands[0].Objects[0].Text, QStringLiteral("x"));
+}
+
+TEST(TemplateReader, EveryTruncationOfATemplateReadsOrFailsCleanly) {
+    reporttest::app();
+    const QByteArray whole = reporttest::readFixture("mixed_flavour.fr3");
+    ASSERT_FALSE(whole.isEmpty());
+    DataSetRegistry none;
+    for (qsizetype n = 0; n <= whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        try {
+            const ReportTemplate t = readTemplate(whole.left(n));
+            prepareReport(t, none, ReportSettings(), QDateTime::currentDateTime());
+        } catch (const ReportError&) {
+            // a cut inside an expression or before the root is an error, not a crash
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "rtl/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rtl::String;
+
+TEST(CodePage, EveryWindows1252ByteRoundTrips) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    const String text = rtl::AnsiToNative(all);
+    ASSERT_EQ(text.size(), 256u);
+    EXPECT_EQ(text[0x80], u'\u20ac');
+    EXPECT_EQ(text[0x81], u'\u0081'); // undefined in the code page: kept as the C1 control
+    EXPECT_EQ(text[0x9f], u'\u0178');
+    EXPECT_EQ(text[0xe9], u'é');
+    EXPECT_EQ(rtl::NativeToAnsi(text), all);
+}
+
+TEST(CodePage, NarrowingReplacesMissingCharactersByQuestionMark) {
+    EXPECT_EQ(rtl::NativeToAnsi(u"a\u03b1b"), "a?b");     // Greek alpha
+    EXPECT_EQ(rtl::NativeToAnsi(u"\u0080"), "?");         // a C1 control the code page lacks
+    EXPECT_EQ(rtl::NativeToAnsi(u"x\U0001F600y"), "x?y"); // one character, one "?"
+    EXPECT_EQ(rtl::NativeToAnsi(u"\u20ac\u2014"), "\x80\x97");
+    EXPECT_EQ(rtl::NativeToAnsi(String(1, u'\xd800')), "?"); // lone surrogate
+}
+
+TEST(CodePage, Utf8DecodingReplacesEachMalformedSequence) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        String expected;
+    };
+    const Case cases[] = {
+        {"ascii and accents", "S\xc3\xa3o Jos\xc3\xa9", u"São José"},
+        {"four-byte character", "\xf0\x9f\x98\x80", u"\U0001F600"},
+        {"windows-1252 byte between letters", "a\xe9z", u"a\ufffdz"},
+        {"lone continuation", "\x80", u"\ufffd"},
+        {"truncated three-byte at end", "a\xe2\x82", u"a\ufffd"},
+        {"truncated sequence before ascii", "\xe2\x82z", u"\ufffdz"},
+        {"overlong two-byte", "\xc0\xaf", u"\ufffd\ufffd"},
+        {"overlong three-byte", "\xe0\x80\xaf", u"\ufffd\ufffd\ufffd"},
+        {"surrogate encoded", "\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd"},
+        {"invalid lead bytes", "\xfe\xff", u"\ufffd\ufffd"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rtl::Utf8ToNative(c.bytes), c.expected);
+        EXPECT_EQ(rtl::FromUtf8(c.bytes), c.expected);
+    }
+}
+
+TEST(CodePage, Utf8EncodingIsExact) {
+    const String text = u"a\u00e9\u20ac\U0001F600";
+    EXPECT_EQ(rtl::NativeToUtf8(text), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    EXPECT_EQ(rtl::Utf8ToNative(rtl::NativeToUtf8(text)), text);
+    EXPECT_EQ(rtl::ToUtf8(text), rtl::NativeToUtf8(text));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "rtl/Variants.h"
+#include "ExpectThrowMsg.h"
+#include "rtl/Currency.h"
+#include "rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using rtl::Currency;
+using rtl::String;
+using rtl::Variant;
+
+TEST(Currency, FromDoubleRoundsToFourDecimalsHalvesToEven) {
+    EXPECT_EQ(Currency::FromDouble(1.23456).value, 12346);
+    EXPECT_EQ(Currency::FromDouble(-1.23456).value, -12346);
+    EXPECT_EQ(Currency::FromDouble(1.0 / 32).value, 312); // 312.5 ten-thousandths exactly: to even
+    EXPECT_EQ(Currency::FromDouble(3.0 / 32).value, 938); // 937.5
+    EXPECT_EQ(Currency::FromDouble(19.9).value, 199000);
+    EXPECT_DOUBLE_EQ(Currency::FromRaw(199000).ToDouble(), 19.9);
+    EXPECT_EQ(Currency::FromDouble(922337203685477.0).value, 9223372036854770000);
+}
+
+TEST(Currency, FromDoubleOverflowRaises) {
+    for (double d :
+         {1e15, -1e15, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(d);
+        EXPECT_THROW_MSG(Currency::FromDouble(d), rtl::EVariantOverflowError, u"Variant overflow");
+    }
+}
+
+TEST(Variant, TextToIntegerReadsLocaleNumbersOrFails) {
+    EXPECT_EQ(Variant::Text(u"3550308").AsInteger(), 3550308);
+    EXPECT_EQ(Variant::Text(u" -12 ").AsInteger(), -12);
+    EXPECT_EQ(Variant::Text(u"$1F").AsInteger(), 31); // the plain integer reading
+    for (const char16_t* bad : {u"", u"abc", u"12a", u"   "}) {
+        SCOPED_TRACE(rtl::ToUtf8(bad));
+        EXPECT_THROW_MSG(Variant::Text(bad).AsInteger(), rtl::EVariantTypeCastError,
+                         u"Could not convert variant of type (UnicodeString) into type (Integer)");
+    }
+    rtl::ScopedFormatSettings br(rtl::BrazilianFormatSettings());
+    EXPECT_EQ(Variant::Text(u"1.234").AsInteger(), 1234);
+    EXPECT_EQ(Variant::Text(u"2,5").AsInteger(), 2);
+}
+
+TEST(Variant, ConversionsByKind) {
+    EXPECT_EQ(Variant().AsString(), u"0");
+    EXPECT_DOUBLE_EQ(Variant().AsDouble(), 0.0);
+    EXPECT_EQ(Variant::Integer(7).AsCurrency().value, 70000);
+    EXPECT_EQ(Variant::Floating(1.5).AsCurrency().value, 15000);
+    EXPECT_EQ(Variant::Floating(1.5).AsString(), u"1.5");
+    EXPECT_EQ(Variant::Int64(-9000000000).AsString(), u"-9000000000");
+    EXPECT_EQ(Variant::Text(u"x").AsString(), u"x");
+    EXPECT_DOUBLE_EQ(Variant::Date(45000.25).AsDateTime(), 45000.25);
+    EXPECT_THROW_MSG(Variant::Floating(1e300).AsCurrency(), rtl::EVariantOverflowError, u"Variant overflow");
+    rtl::ScopedFormatSettings br(rtl::BrazilianFormatSettings());
+    EXPECT_EQ(Variant::Floating(1.5).AsString(), u"1,5");
+}
+
+} // namespace
