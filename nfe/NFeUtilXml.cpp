@@ -344,16 +344,22 @@ String TextoAnsi(String AStr) {
     return rtl::AnsiToNative(rtl::NativeToAnsi(AStr));
 }
 
+// Works on the bytes and drops each text as soon as the next one stands, so a large file is held at most
+// twice over.
 AnsiString PrepararBytesXML(AnsiString bytes) {
-    const std::string_view texto(bytes);
-    // With the declaration put in front, the text declares UTF-8 and loses that same declaration again.
-    if (localizaDeclaracao(texto).second == 0) {
-        return rtl::NativeToAnsi(UTF8ToNativeString(texto));
-    }
-    if (!declaraUTF8(texto)) {
+    const bool semDeclaracao = localizaDeclaracao(std::string_view(bytes)).second == 0;
+    if (!semDeclaracao && !declaraUTF8(std::string_view(bytes))) {
         return bytes;
     }
-    return rtl::NativeToAnsi(RemoverDeclaracaoXML(UTF8ToNativeString(texto), false));
+    String texto = UTF8ToNativeString(bytes);
+    AnsiString().swap(bytes);
+    // A declaration put in front would be the first one and go again at once; otherwise the file's own goes.
+    // Its first occurrence is where it was found, since it starts at the first "<?".
+    if (!semDeclaracao) {
+        const auto [inicio, tamanho] = localizaDeclaracao(StringView(texto));
+        texto.erase(inicio, tamanho);
+    }
+    return rtl::NativeToAnsi(texto);
 }
 
 } // namespace nfe
