@@ -22,8 +22,9 @@ public:
 
     Kind kind() const { return kind_; }
 
-    // Text as is; integers in decimal; floating and date through FloatToStr.
-    String AsString() const;
+    // Text as is; integers in decimal; floating and date through FloatToStr. A temporary gives its text away.
+    String AsString() const&;
+    String AsString() &&;
     // Text through the locale-aware number conversion, else EVariantTypeCastError
     // "Could not convert variant of type (UnicodeString) into type (Integer)".
     int32_t AsInteger() const;
