@@ -220,7 +220,7 @@ String StringReplace(StringView s, StringView oldPattern, StringView newPattern,
     }
     String out;
     size_t from = 0;
-    size_t hit = text.find(pattern);
+    size_t hit = FindText(text, pattern);
     while (hit != StringView::npos) {
         if (out.empty()) {
             out.reserve(s.size());
@@ -231,7 +231,7 @@ String StringReplace(StringView s, StringView oldPattern, StringView newPattern,
         if (!HasFlag(flags, ReplaceFlag::ReplaceAll)) {
             break;
         }
-        hit = text.find(pattern, from);
+        hit = FindText(text, pattern, from);
     }
     if (from == 0) {
         return String(s);
