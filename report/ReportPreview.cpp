@@ -300,6 +300,14 @@ double ReportPreview::zoom() const {
     return view_->zoom();
 }
 
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The pages are centred in the width the window now has.
+    const int page = currentPage();
+    view_->setZoom(view_->zoom());
+    goToPage(page);
+}
+
 void ReportPreview::setZoom(double zoom) {
     const int page = currentPage();
     view_->setZoom(zoom);
