@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nfe {
 
@@ -14,8 +15,14 @@ using rtl::Variant;
 
 constexpr int32_t kNiveis = 11;
 
-[[noreturn]] void throwListIndex(int32_t index) {
+[[noreturn]] void throwListIndex(int64_t index) {
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
+}
+
+// Equality by bytes: cheaper than the character-wise comparison of the string type.
+bool mesmoTexto(StringView a, StringView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 StringView trimView(StringView s) {
@@ -43,7 +50,7 @@ void buildTag(String& out, StringView prefix, StringView name, char16_t suffix) 
 
 // 1-based position as the platform's Pos: 0 when absent.
 size_t pos(StringView needle, StringView text) {
-    const size_t found = needle.empty() ? StringView::npos : text.find(needle);
+    const size_t found = rtl::FindText(text, needle);
     return found == StringView::npos ? 0 : found + 1;
 }
 
@@ -173,10 +180,10 @@ int32_t posAtributo(StringView nome, StringView texto, int32_t inicio) {
 } // namespace
 
 String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
-    Nivel_[0] = Arquivo;
+    guardarNivel(0, Arquivo);
     const int64_t anterior = static_cast<int64_t>(nivel) - 1;
     if (anterior < 0 || anterior >= kNiveis) {
-        throwListIndex(nivel - 1);
+        throwListIndex(anterior);
     }
     Grupo.clear();
     const StringView inicio = trimView(TagInicio);
@@ -185,44 +192,78 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
         fim = inicio;
     }
     const size_t L = fim.size();
-    const String close = u"</" + String(fim) + u">";
-    const String closeColon = u"</" + String(fim) + u":";
+    // "</" + end name + ">", and its last character turned into ":" for the prefixed closing form.
+    String& close = closeTag_;
+    close.assign(u"</").append(fim).push_back(u'>');
+    const auto findClose = [&close](StringView text) {
+        close.back() = u'>';
+        size_t p = pos(close, text);
+        if (p == 0) {
+            close.back() = u':';
+            p = pos(close, text);
+        }
+        return p;
+    };
 
-    StringView w = Nivel_[static_cast<size_t>(anterior)];
-    for (int32_t i = 1; i < item && !w.empty(); ++i) {
-        const size_t p = pos(close, w);
-        w = copyView(w, p + L + 3, w.size());
-    }
-
-    size_t a = pos(close, w);
-    if (a == 0) {
-        a = pos(closeColon, w);
-    }
+    StringView w = pularItens(static_cast<size_t>(anterior), item);
+    const size_t a = findClose(w);
     w = copyView(w, 1, a + L + 3);
 
-    const String open = u"<" + String(inicio);
-    size_t start = pos(open + u">", w);
-    if (start == 0) {
-        start = pos(open + u" ", w);
-    }
-    if (start == 0) {
-        start = pos(open + u":", w);
+    String& open = openTag_;
+    open.assign(u"<").append(inicio).push_back(u'>');
+    size_t start = 0;
+    for (char16_t last : {u'>', u' ', u':'}) {
+        open.back() = last;
+        start = pos(open, w);
+        if (start != 0) {
+            break;
+        }
     }
     if (start == 0) {
         return {};
     }
     w = copyView(w, start, w.size());
-    size_t b = pos(close, w);
-    if (b == 0) {
-        b = pos(closeColon, w);
-    }
+    // The closing form at a is the first of the bounded text, so searching again from a start tag before it
+    // would find it at the same place; only an end name holding "<" can put the start tag after it.
+    const size_t b = (a != 0 && start <= a) ? a - start + 1 : findClose(w);
     String result = rtl::TrimRight(copyView(w, 1, b + L + 2));
     if (nivel >= kNiveis) {
         throwListIndex(nivel);
     }
-    Nivel_[static_cast<size_t>(nivel)] = result;
+    guardarNivel(static_cast<size_t>(nivel), result);
     Grupo = result;
     return result;
+}
+
+// Drops item - 1 elements: each time the text up to the first closing tag (closeTag_, ending in ">") and the
+// character after it, or only L + 2 characters when there is none.
+StringView TLeitor::pularItens(size_t anterior, int32_t item) {
+    const StringView texto = Nivel_[anterior];
+    const int32_t pular = item > 1 ? item - 1 : 0;
+    closeTag_.back() = u'>';
+    const StringView fim = StringView(closeTag_).substr(2, closeTag_.size() - 3);
+    const bool continua = salto_.nivel == anterior && salto_.versao == versao_[anterior] &&
+                          salto_.fim == fim && salto_.itens <= pular;
+    int32_t feitos = continua ? salto_.itens : 0;
+    StringView w = texto.substr(continua ? salto_.offset : 0);
+    for (; feitos < pular && !w.empty(); ++feitos) {
+        w = copyView(w, pos(closeTag_, w) + fim.size() + 3, w.size());
+    }
+    if (pular > 0) {
+        salto_.nivel = anterior;
+        salto_.versao = versao_[anterior];
+        salto_.fim.assign(fim);
+        salto_.itens = feitos;
+        salto_.offset = texto.size() - w.size();
+    }
+    return w;
+}
+
+void TLeitor::guardarNivel(size_t n, const String& texto) {
+    if (!mesmoTexto(Nivel_[n], texto)) {
+        Nivel_[n] = texto;
+        ++versao_[n];
+    }
 }
 
 rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
@@ -316,7 +357,7 @@ const String& TLeitor::Nivel(int32_t n) const {
 }
 
 StringView TLeitor::upperGrupo() {
-    if (grupoCache_ != Grupo) {
+    if (!mesmoTexto(grupoCache_, Grupo)) {
         grupoCache_ = Grupo;
         grupoUpper_ = Grupo;
         for (char16_t& c : grupoUpper_) {

@@ -64,12 +64,25 @@ public:
 
 private:
     StringView upperGrupo();
+    StringView pularItens(size_t anterior, int32_t item);
+    void guardarNivel(size_t n, const String& texto);
 
     std::array<String, 11> Nivel_{};
+    // Bumped whenever a level's text changes, so the item skipping below can tell a level is unchanged.
+    std::array<uint64_t, 11> versao_{};
+    // Where the last item skipping stopped: reading items 1, 2, 3... of one level goes on from there
+    // instead of skipping every earlier item again.
+    struct Salto {
+        size_t nivel = 0;
+        uint64_t versao = 0;
+        String fim;
+        int32_t itens = 0;
+        size_t offset = 0;
+    } salto_;
     // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
     String grupoCache_;
     String grupoUpper_;
-    // Search texts of rCampo, reused so that reading a tag allocates nothing.
+    // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
     String openTag_;
     String closeTag_;
     String stopTag_;

@@ -64,7 +64,8 @@ int32_t CountStr(StringView AText, StringView ASubText) {
         return 0;
     }
     int32_t count = 0;
-    for (size_t hit = AText.find(ASubText); hit != StringView::npos; hit = AText.find(ASubText, hit + 1)) {
+    for (size_t hit = rtl::FindText(AText, ASubText); hit != StringView::npos;
+         hit = rtl::FindText(AText, ASubText, hit + 1)) {
         ++count;
     }
     return count;

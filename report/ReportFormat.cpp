@@ -334,9 +334,9 @@ bool toNumber(const Value& value, const ReportSettings& settings, double& out) {
     return false;
 }
 
-QString textOf(const Value& value, const ReportSettings& settings) {
+QString textOf(const Value& value, const ReportSettings& settings, QChar decimal) {
     if (const auto* d = std::get_if<double>(&value))
-        return general(*d, 15, settings.DecimalSeparator);
+        return general(*d, 15, decimal);
     if (const auto* s = std::get_if<QString>(&value))
         return *s;
     if (const auto* b = std::get_if<bool>(&value))
@@ -356,7 +356,7 @@ QString textOf(const Value& value, const ReportSettings& settings) {
 QString formatNumeric(const Value& value, const DisplayFormat& format, const ReportSettings& settings) {
     double number = 0;
     if (!toNumber(value, settings, number))
-        return textOf(value, settings);
+        return textOf(value, settings, settings.DecimalSeparator);
     const Separators sep = separatorsFor(format, settings);
     if (format.FormatStr.isEmpty())
         return general(number, 15, sep.decimal);
@@ -372,7 +372,7 @@ QString formatDate(const Value& value, const DisplayFormat& format, const Report
     else if (const auto* d = std::get_if<double>(&value))
         t = dateTimeFromDays(*d);
     else
-        return textOf(value, settings);
+        return textOf(value, settings, settings.DecimalSeparator);
     return formatDateTime(format.FormatStr.isEmpty() ? settings.ShortDateFormat : format.FormatStr, t);
 }
 
@@ -380,7 +380,7 @@ QString formatBoolean(const Value& value, const DisplayFormat& format, const Rep
     const qsizetype comma = format.FormatStr.indexOf(u',');
     double number = 0;
     if (comma < 0 || isNull(value) || !toNumber(value, settings, number))
-        return textOf(value, settings);
+        return textOf(value, settings, settings.DecimalSeparator);
     return number != 0 ? format.FormatStr.mid(comma + 1) : format.FormatStr.left(comma);
 }
 
@@ -459,7 +459,7 @@ QString formatValue(const Value& value, const DisplayFormat& format, const Repor
     case FormatKind::Text:
         break;
     }
-    return textOf(value, settings);
+    return textOf(value, settings, separatorsFor(format, settings).decimal);
 }
 
 ReportSettings BrazilianReportSettings() {

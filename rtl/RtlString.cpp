@@ -1,6 +1,7 @@
 #include "rtl/RtlString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace rtl {
@@ -115,11 +116,39 @@ char16_t localeLower(char16_t c) {
 
 } // namespace
 
+size_t FindText(StringView s, StringView sub, size_t from) {
+    if (sub.empty() || from > s.size() || s.size() - from < sub.size()) {
+        return StringView::npos;
+    }
+#ifdef __GLIBC__
+    // The C library's byte search is several times faster than a character loop; a hit at an odd byte
+    // offset straddles two characters and is skipped.
+    const auto* base = reinterpret_cast<const char*>(s.data());
+    const size_t total = s.size() * sizeof(char16_t);
+    const size_t length = sub.size() * sizeof(char16_t);
+    size_t offset = from * sizeof(char16_t);
+    while (total - offset >= length) {
+        const void* hit = memmem(base + offset, total - offset, sub.data(), length);
+        if (hit == nullptr) {
+            return StringView::npos;
+        }
+        const auto at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+        if (at % sizeof(char16_t) == 0) {
+            return at / sizeof(char16_t);
+        }
+        offset = at + 1;
+    }
+    return StringView::npos;
+#else
+    return s.find(sub, from);
+#endif
+}
+
 int32_t PosEx(StringView sub, StringView s, int32_t offset) {
     if (sub.empty() || s.empty() || offset < 1 || static_cast<size_t>(offset) > s.size()) {
         return 0;
     }
-    const size_t found = s.find(sub, static_cast<size_t>(offset) - 1);
+    const size_t found = FindText(s, sub, static_cast<size_t>(offset) - 1);
     return found == StringView::npos ? 0 : toPosition(found);
 }
 
@@ -191,7 +220,7 @@ String StringReplace(StringView s, StringView oldPattern, StringView newPattern,
     }
     String out;
     size_t from = 0;
-    size_t hit = text.find(pattern);
+    size_t hit = FindText(text, pattern);
     while (hit != StringView::npos) {
         if (out.empty()) {
             out.reserve(s.size());
@@ -202,7 +231,7 @@ String StringReplace(StringView s, StringView oldPattern, StringView newPattern,
         if (!HasFlag(flags, ReplaceFlag::ReplaceAll)) {
             break;
         }
-        hit = text.find(pattern, from);
+        hit = FindText(text, pattern, from);
     }
     if (from == 0) {
         return String(s);

@@ -13,28 +13,32 @@ using TDateTime = double;
 // Blanks, sign, decimal or "$"/"x"/"X"/"0x"/"0X" hexadecimal, 32-bit range;
 // EConvertError "'%s' is not a valid integer value" otherwise.
 int32_t StrToInt(StringView s);
-int32_t StrToIntDef(StringView s, int32_t def);
+int32_t StrToIntDef(StringView s, int32_t def); // def for what StrToInt refuses
 bool TryStrToInt(StringView s, int32_t& value);
 // Same rules, 64-bit range.
 bool TryStrToInt64(StringView s, int64_t& value);
 
-// Under the global decimal separator; EConvertError "'%s' is not a valid floating point value".
+// Blanks, sign, digits with the global decimal separator, optional exponent; a magnitude too small reads as
+// 0; EConvertError "'%s' is not a valid floating point value" otherwise (too large a magnitude included).
 double StrToFloat(StringView s);
 bool TryStrToFloat(StringView s, double& value);
 
 String IntToStr(int64_t v);
-// General format: shortest form up to 15 significant digits, the locale's decimal separator.
+// General format: shortest form up to 15 significant digits, the locale's decimal separator, no thousands
+// separator; scientific ("1E20", "1,5E-7") when the first digit stands beyond 10^14 or below 10^-4.
 String FloatToStr(double v);
 
 // EConvertError "Invalid argument to date encode" / "Invalid argument to time encode".
 TDateTime EncodeDate(int32_t year, int32_t month, int32_t day);
 TDateTime EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t msec);
 bool TryEncodeDate(int32_t year, int32_t month, int32_t day, TDateTime& out);
+// Zeros for a value outside 0001-01-01 .. 9999-12-31.
 void DecodeDate(TDateTime dt, int32_t& year, int32_t& month, int32_t& day);
 // The date part in the global short date format.
 String DateToStr(TDateTime dt);
 
-// Rounds to the nearest integer, halves to even, in extended precision.
+// Rounds to the nearest integer, halves to even, in extended precision; saturates beyond the range, 0 for
+// NaN.
 int64_t RoundHalfEven(long double v);
 
 } // namespace rtl

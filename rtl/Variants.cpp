@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace rtl {
 
@@ -72,7 +73,14 @@ bool textToInt64(StringView s, int64_t minimum, int64_t maximum, int64_t& out) {
 
 } // namespace
 
-String Variant::AsString() const {
+String Variant::AsString() && {
+    if (kind_ == Kind::Text) {
+        return std::move(std::get<String>(payload_));
+    }
+    return std::as_const(*this).AsString();
+}
+
+String Variant::AsString() const& {
     switch (kind_) {
     case Kind::Text:
         return std::get<String>(payload_);

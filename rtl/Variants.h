@@ -22,14 +22,19 @@ public:
 
     Kind kind() const { return kind_; }
 
-    // Text as is; integers in decimal; floating and date through FloatToStr.
-    String AsString() const;
-    // Text through the locale-aware number conversion, else EVariantTypeCastError
-    // "Could not convert variant of type (UnicodeString) into type (Integer)".
+    // Text as is; integers in decimal; floating and date through FloatToStr. A temporary gives its text away.
+    String AsString() const&;
+    String AsString() &&;
+    // Text through the locale-aware number conversion (rounded to an integer), else through StrToInt; else
+    // EVariantTypeCastError "Could not convert variant of type (UnicodeString) into type (Integer)", the
+    // empty text included. Floating values are rounded; EVariantOverflowError "Variant overflow" beyond the
+    // range.
     int32_t AsInteger() const;
+    // As AsInteger, 64-bit ("... into type (Int64)").
     int64_t AsInt64() const;
-    // Rounded to four decimals; EVariantOverflowError beyond the range.
+    // Rounded to four decimals; EVariantOverflowError beyond the range; text as in AsDouble.
     Currency AsCurrency() const;
+    // Text: a locale number, else EVariantTypeCastError "... into type (Double)".
     double AsDouble() const;
     TDateTime AsDateTime() const { return AsDouble(); }
 

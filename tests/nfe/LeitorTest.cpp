@@ -267,6 +267,7 @@ TEST(TLeitorExtrai, BoundsOfTheSearch) {
         {"skipping without closing tags", u"<a>1<a>2", u"a", u"", 2, u"<a>"},
         {"huge item", u"<a>1</a>", u"a", u"", 2147483647, u""},
         {"case-sensitive", u"<A>1</A>", u"a", u"", 1, u""},
+        {"start tag inside the closing form", u"</a<b>x", u"b", u"a<b", 1, u"<b>x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,6 +43,7 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
         {"empty stays empty", FormatKind::Numeric, "%2.2f", Value(), ""},
         {"general text number", FormatKind::Text, "", 1234.5, "1234,5"},
         {"general large number", FormatKind::Text, "", 1e20, "1E20"},
+        {"general with the separator override", FormatKind::Text, "", 2.5, "2.5", "."},
         {"general binary noise", FormatKind::Text, "", 0.1 + 0.2, "0,3"},
         {"short date", FormatKind::Text, "", QDateTime(QDate(2024, 2, 1), QTime(0, 0)), "01/02/2024"},
         {"date and time", FormatKind::Text, "", afternoon, "01/02/2024 13:45:07"},

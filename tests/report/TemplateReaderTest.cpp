@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "report/ReportError.h"
+#include "report/ReportPreparer.h"
 #include "report/TemplateReader.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,20 @@ TEST(TemplateReader, ToleratesBrokenMarkup) {
     EXPECT_EQ(t.Pages[0].Bands[0].RowCount, 0);
     ASSERT_EQ(t.Pages[0].Bands[0].Objects.size(), 1u);
     EXPECT_EQ(t.Pages[0].Bands[0].Objects[0].Text, QStringLiteral("x"));
+}
+
+TEST(TemplateReader, EveryTruncationOfATemplateReadsOrFailsCleanly) {
+    reporttest::app();
+    const QByteArray whole = reporttest::readFixture("mixed_flavour.fr3");
+    ASSERT_FALSE(whole.isEmpty());
+    DataSetRegistry none;
+    for (qsizetype n = 0; n <= whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        try {
+            const ReportTemplate t = readTemplate(whole.left(n));
+            prepareReport(t, none, ReportSettings(), QDateTime::currentDateTime());
+        } catch (const ReportError&) {
+            // a cut inside an expression or before the root is an error, not a crash
+        }
+    }
 }

@@ -7,6 +7,7 @@
 namespace {
 
 using rtl::String;
+using rtl::StringView;
 
 TEST(RtlString, PosExFindsFromOneBasedOffset) {
     struct Case {
@@ -32,6 +33,20 @@ TEST(RtlString, PosExFindsFromOneBasedOffset) {
         EXPECT_EQ(rtl::PosEx(c.sub, c.s, c.offset), c.expected);
     }
     EXPECT_EQ(rtl::Pos(u"c", u"abc"), 3);
+}
+
+TEST(RtlString, FindTextMatchesWholeCharactersOnly) {
+    // The bytes of "<a" appear straddling the first three characters, which is no match.
+    const String straddling = u"\u3C41\u6100\u4100<a";
+    EXPECT_EQ(rtl::FindText(straddling, u"<a"), 3u);
+    EXPECT_EQ(rtl::Pos(u"<a", straddling), 4);
+    EXPECT_EQ(rtl::FindText(u"\u3C41\u6100\u4100", u"<a"), StringView::npos);
+    const String longText = String(100, u'x') + u"</infNFe>" + String(100, u'x') + u"</infNFe>";
+    EXPECT_EQ(rtl::FindText(longText, u"</infNFe>"), 100u);
+    EXPECT_EQ(rtl::FindText(longText, u"</infNFe>", 101), 209u);
+    EXPECT_EQ(rtl::FindText(longText, u"</infNFe>", 210), StringView::npos);
+    EXPECT_EQ(rtl::FindText(longText, u"</infNFe>", 10000), StringView::npos);
+    EXPECT_EQ(rtl::FindText(longText, u""), StringView::npos);
 }
 
 TEST(RtlString, CopyClipsStartAndLength) {

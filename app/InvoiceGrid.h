@@ -1,0 +1,34 @@
+#pragma once
+// The invoice grid: header sorting, the filter row, cell editing, Insert to add a record and Ctrl+Delete
+// to delete one after a confirmation; every change goes into the table.
+#include <QTableView>
+
+namespace app {
+
+class FilterHeader;
+class InvoiceFilterProxy;
+class InvoiceModel;
+
+class InvoiceGrid : public QTableView {
+    Q_OBJECT
+public:
+    InvoiceGrid(InvoiceModel& model, QWidget* parent = nullptr);
+
+    InvoiceFilterProxy& proxy() const { return *proxy_; }
+    FilterHeader& filterHeader() const { return *header_; }
+
+    // A new empty record before the current one in table order (at the end without one), made current.
+    void insertRecord();
+    // Asks "Delete record?" and deletes the current record when confirmed.
+    void deleteRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    InvoiceModel& model_;
+    InvoiceFilterProxy* proxy_;
+    FilterHeader* header_;
+};
+
+} // namespace app

@@ -1,0 +1,3 @@
+#include "app/Principal.h"
+
+void TfrmPrincipal::btn1Click() {}

@@ -1,0 +1,100 @@
+#include "AppTestSupport.h"
+#include "app/DirectoryEdit.h"
+#include "app/FilterHeader.h"
+#include "app/InvoiceGrid.h"
+#include "app/NumericEdit.h"
+#include "app/Principal.h"
+#include "app/Quebra_Sequencia.h"
+#include "app/diretorio.h"
+#include "rtl/FormatSettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+struct PrincipalTestAccess {
+    static const QString& endereco(const TfrmPrincipal& w) { return w.endereco; }
+};
+
+TEST(MainWindow, StartsEmptyWithItsBandsInPlace) {
+    rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    TfrmPrincipal window;
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.size(), QSize(1024, 666));
+    window.show();
+
+    struct Band {
+        const char* name;
+        QWidget* widget;
+        int top;
+        int bottom;
+    };
+    const Band bands[] = {
+        {"header", window.AdvSmoothExpanderPanel1, 0, 52}, {"folder row", window.Panel2, 52, 117},
+        {"invoice grid", window.cxGrid1, 117, 476},        {"caption strip", window.pnl1, 476, 500},
+        {"empty grid", window.cxGrid2, 500, 618},          {"bottom bar", window.Panel1, 618, 666},
+    };
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.widget->geometry().top(), b.top);
+        EXPECT_EQ(b.widget->geometry().bottom() + 1, b.bottom);
+        EXPECT_EQ(b.widget->width(), 1024);
+    }
+    EXPECT_EQ(window.AdvMetroButton2->geometry(), QRect(973, 0, 51, 52));
+    EXPECT_EQ(window.btnMinimiza->geometry(), QRect(922, 0, 51, 52));
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("Utilitário para XML"));
+    EXPECT_EQ(window.pnl1->text(), QStringLiteral("Notas não localizadas"));
+    EXPECT_EQ(window.btnVerif->text(), QStringLiteral("Verificar quebra de Sequência"));
+    EXPECT_EQ(window.btn1->text(), QStringLiteral("Imprimir Relatório"));
+
+    EXPECT_EQ(window.ProgressBar1->geometry(), QRect(5, 46, 1024, 17)) << "as wide as the window once shown";
+    EXPECT_TRUE(window.edtNotas->text().isEmpty());
+    EXPECT_FALSE(window.edtNotas->isEnabled());
+    EXPECT_EQ(window.edtSoma->text(), QStringLiteral("R$ 0,00"));
+    EXPECT_FALSE(window.edtSoma->isEnabled());
+    EXPECT_FALSE(window.tblNotasXML.Active());
+    EXPECT_EQ(window.cxGrid1->model()->rowCount(), 0);
+    EXPECT_TRUE(window.cxGrid1->filterHeader().hintLabel()->isVisible());
+    EXPECT_EQ(window.cxGrid1->filterHeader().hintLabel()->text(), QStringLiteral("Clique aqui para filtrar"));
+}
+
+TEST(MainWindow, GridInsertsRecordsIntoTheOpenTableOnly) {
+    TfrmPrincipal window;
+    window.show();
+    window.cxGrid1->insertRecord();
+    EXPECT_EQ(window.tblNotasXML.RecordCount(), 0) << "nothing is inserted while the table is closed";
+    window.ds1.changeTable([&] {
+        window.tblNotasXML.Open();
+        window.tblNotasXML.SetText(window.tblNotasXML.Append(), app::Column::Numero, u"1");
+        window.tblNotasXML.SetText(window.tblNotasXML.Append(), app::Column::Numero, u"2");
+    });
+    window.cxGrid1->setCurrentIndex(window.cxGrid1->model()->index(1, 0));
+    window.cxGrid1->insertRecord();
+    ASSERT_EQ(window.tblNotasXML.RecordCount(), 3);
+    EXPECT_EQ(window.tblNotasXML.Text(1, app::Column::Numero), "") << "inserted before the current record";
+    EXPECT_EQ(window.tblNotasXML.Text(2, app::Column::Numero), "2");
+}
+
+TEST(MainWindow, CloseEndsTheWindow) {
+    TfrmPrincipal window;
+    window.show();
+    window.AdvMetroButton2->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FolderWindow, ItsButtonHandsTheFolderToTheMainWindowAndCloses) {
+    TfrmPrincipal principal;
+    TfrmDiretorio folder(principal);
+    EXPECT_EQ(folder.windowTitle(), QStringLiteral("Diretório"));
+    EXPECT_EQ(folder.AdvSmoothButton1->text(), QStringLiteral("Selecionar Diretório"));
+    folder.show();
+    folder.diredtPasta->setText(QStringLiteral("/dados/notas"));
+    folder.AdvSmoothButton1->click();
+    EXPECT_EQ(PrincipalTestAccess::endereco(principal), QStringLiteral("/dados/notas"));
+    EXPECT_FALSE(folder.isVisible());
+}
