@@ -423,8 +423,9 @@ private:
     }
 
     // Places a band at the current height without a page break check.
-    void place(const CompiledBand& cb) {
-        PreparedBand b = render(cb);
+    void place(const CompiledBand& cb) { place(cb, render(cb)); }
+
+    void place(const CompiledBand& cb, PreparedBand b) {
         b.Top = curY_;
         curY_ += b.Height;
         out_.Pages.back().Bands.push_back(std::move(b));
@@ -436,11 +437,13 @@ private:
     void printBand(const CompiledBand& cb) {
         if (!cb.band->Visible)
             return;
-        const double height = render(cb).Height;
+        PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + height > freeBottom() && contentOnSheet_)
+        if (curY_ + b.Height > freeBottom() && contentOnSheet_) {
             newSheet();
-        place(cb);
+            b = render(cb); // the page number changed
+        }
+        place(cb, std::move(b));
         contentOnSheet_ = true;
     }
 
