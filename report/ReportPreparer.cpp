@@ -56,7 +56,7 @@ QRgb colorOf(qint64 c) {
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-void overlay(FontSpec& f, const FontOverride& o) {
+void overlay(FontDesc& f, const FontOverride& o) {
     if (o.Name && !o.Name->isEmpty())
         f.Family = *o.Name;
     if (o.Height && *o.Height != 0)
@@ -514,8 +514,8 @@ private:
             }
     }
 
-    FontSpec bandFont(const TemplateBand* band) const {
-        FontSpec f;
+    FontDesc bandFont(const TemplateBand* band) const {
+        FontDesc f;
         overlay(f, page_->Font);
         if (band)
             overlay(f, band->Font);
@@ -561,7 +561,7 @@ private:
         p.Shape = o.Shape;
         if (!memo)
             return p;
-        p.Font = o.ParentFont ? bandFont(band) : FontSpec{};
+        p.Font = o.ParentFont ? bandFont(band) : FontDesc{};
         overlay(p.Font, o.Font);
         p.HAlign = o.HAlign;
         p.VAlign = o.VAlign;
