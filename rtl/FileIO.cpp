@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace rtl {
@@ -17,10 +19,82 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Length of the well-formed UTF-8 sequence at bytes[i], 0 when there is none.
+size_t utf8SequenceAt(std::string_view bytes, size_t i) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - i < length) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<uint8_t>(bytes[i + k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+constexpr char16_t kStrayByte = 0xDC00; // a byte that is not UTF-8 becomes the lone surrogate 0xDC00 + byte
+
+bool isStrayByte(StringView name, size_t i) {
+    return name[i] >= kStrayByte + 0x80 && name[i] <= kStrayByte + 0xFF &&
+           !(i > 0 && name[i - 1] >= 0xD800 && name[i - 1] <= 0xDBFF);
+}
+
+// File names are bytes that need not be UTF-8; a name listed from the folder must open the same file again.
+String nameFromBytes(std::string_view bytes) {
+    String name;
+    size_t run = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t length = utf8SequenceAt(bytes, i);
+        if (length != 0) {
+            i += length;
+            continue;
+        }
+        name += Utf8ToNative(bytes.substr(run, i - run));
+        name += static_cast<char16_t>(kStrayByte + static_cast<uint8_t>(bytes[i]));
+        run = ++i;
+    }
+    return name + Utf8ToNative(bytes.substr(run));
+}
+
+std::string bytesFromName(StringView name) {
+    std::string bytes;
+    size_t run = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (isStrayByte(name, i)) {
+            bytes += NativeToUtf8(name.substr(run, i - run));
+            bytes += static_cast<char>(name[i] - kStrayByte);
+            run = i + 1;
+        }
+    }
+    return bytes + NativeToUtf8(name.substr(run));
+}
+
 [[noreturn]] void throwOpenError(const String& path, int error) {
     std::error_code ec;
-    fs::path full = fs::absolute(fs::path(ToUtf8(path)), ec);
-    const String shown = ec ? path : FromUtf8(full.string());
+    fs::path full = fs::absolute(fs::path(bytesFromName(path)), ec);
+    const String shown = ec ? path : nameFromBytes(full.string());
     throw EFOpenError(u"Cannot open file \"" + shown + u"\". " +
                       FromUtf8(std::error_code(error, std::generic_category()).message()));
 }
@@ -58,8 +132,14 @@ bool matchesMask(StringView name, StringView mask) {
 } // namespace
 
 std::string ReadAllBytes(const String& path) {
+    // A pipe would block the open and a device may never end; a folder is let through to fail on reading.
+    std::error_code statusError;
+    const fs::file_type type = fs::status(fs::path(bytesFromName(path)), statusError).type();
+    if (!statusError && type != fs::file_type::regular && type != fs::file_type::directory) {
+        throwOpenError(path, ENOTSUP);
+    }
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ToUtf8(path).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(bytesFromName(path).c_str(), "rb"));
     if (!file) {
         throwOpenError(path, errno);
     }
@@ -88,9 +168,9 @@ std::vector<TSearchRec> FindEntries(const String& mask) {
 
     std::vector<std::pair<String, TSearchRec>> found;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(ToUtf8(folder)), ec);
+    fs::directory_iterator it(fs::path(bytesFromName(folder)), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const String name = FromUtf8(it->path().filename().string());
+        const String name = nameFromBytes(it->path().filename().string());
         String key = AnsiUpperCase(name);
         if (!matchesMask(key, pattern)) {
             continue;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,34 @@ TEST_F(FileIO, FindEntriesMatchesIgnoringCaseAndSortsByName) {
     EXPECT_FALSE(entries[0].IsDirectory);
     EXPECT_EQ(rtl::FindEntries(native(dir_) + u"/?.xml").size(), 3u);
     EXPECT_TRUE(rtl::FindEntries(native(dir_) + u"/missing/*.xml").empty());
+}
+
+TEST_F(FileIO, ReadAllBytesRaisesOnAPipeInsteadOfWaitingForAWriter) {
+    ASSERT_EQ(mkfifo((dir_ / "pipe.xml").c_str(), 0644), 0);
+    EXPECT_THROW_MSG(rtl::ReadAllBytes(native(dir_ / "pipe.xml")), rtl::EFOpenError,
+                     u"Cannot open file \"" + native(dir_ / "pipe.xml") + u"\". Operation not supported");
+}
+
+TEST_F(FileIO, ANameThatIsNotUtf8IsListedSoThatItOpens) {
+    const std::string names[] = {"pre\xE7o.xml", "\x80\xC3.xml", "\xED\xA0\x80.xml",
+                                 "\xF0\x9F\x98\x80\xFF.xml", "ok\xC3\xA7.xml"};
+    for (const std::string& name : names) {
+        write(name, name);
+    }
+    const auto entries = rtl::FindEntries(native(dir_) + u"/*.xml");
+    ASSERT_EQ(entries.size(), std::size(names));
+    std::vector<std::string> read;
+    for (const auto& e : entries) {
+        read.push_back(rtl::ReadAllBytes(native(dir_) + u"/" + e.Name));
+    }
+    std::sort(read.begin(), read.end());
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const auto& e) { return e.Name == u"ok\u00E7.xml"; }),
+              1)
+        << "a UTF-8 name reads as it always did";
 }
 
 } // namespace
