@@ -12,9 +12,10 @@ namespace app {
 
 // RGB 0, 34, 69: the header bars and the smooth buttons of every window.
 inline constexpr QColor kDarkBlue{0, 34, 69};
-// The original platform's button face grey and active-caption blue.
+// The original platform's button face grey, active-caption blue and disabled-text grey.
 inline constexpr QColor kBtnFace{240, 240, 240};
 inline constexpr QColor kActiveCaption{153, 180, 209};
+inline constexpr QColor kGrayText{109, 109, 109};
 
 // Sizes are character heights in pixels; Tahoma is rarely installed, so it falls back to Liberation Sans.
 QFont tahomaFont(int pixelSize);

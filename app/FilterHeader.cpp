@@ -23,9 +23,10 @@ FilterHeader::FilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent
     hint_->setText(u"Clique aqui para filtrar"_s);
     hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint_->setContentsMargins(4, 0, 0, 0);
-    QPalette palette = hint_->palette();
-    palette.setColor(QPalette::WindowText, Qt::darkGray);
-    hint_->setPalette(palette);
+    // The hint covers the empty editors, so the row reads as one line until the user clicks into it.
+    hint_->setStyleSheet(
+        u"QLabel { background-color: palette(base); color: gray; border-bottom: 1px solid %1; }"_s.arg(
+            kActiveCaption.name()));
     connect(this, &QHeaderView::sectionResized, this, &FilterHeader::placeEditors);
     connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::placeEditors);
 }

@@ -25,6 +25,7 @@ InvoiceGrid::InvoiceGrid(InvoiceModel& model, QWidget* parent)
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -40,9 +41,11 @@ void InvoiceGrid::insertRecord() {
     if (!model_.insertRows(row, 1)) {
         return;
     }
-    const QModelIndex inserted = proxy_->mapFromSource(model_.index(row, 0));
-    setCurrentIndex(inserted);
-    edit(inserted);
+    // A filter may hide the empty record at once.
+    if (const QModelIndex inserted = proxy_->mapFromSource(model_.index(row, 0)); inserted.isValid()) {
+        setCurrentIndex(inserted);
+        edit(inserted);
+    }
 }
 
 void InvoiceGrid::deleteRecord() {

@@ -179,6 +179,14 @@ void TfrmPrincipal::buildBottomBar() {
     edtSoma->setGeometry(266, 13, 119, 21);
     edtSoma->setEnabled(false);
 
+    // The boxes only show results: greyed as disabled edits are, yet readable.
+    for (QLineEdit* box : {edtNotas, static_cast<QLineEdit*>(edtSoma)}) {
+        QPalette readable = box->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, app::kGrayText);
+        readable.setColor(QPalette::Disabled, QPalette::Base, app::kBtnFace);
+        box->setPalette(readable);
+    }
+
     btnVerif = new QPushButton(u"Verificar quebra de Sequência"_s, Panel1);
     btnVerif->setGeometry(418, 1, 192, 22);
     btn1 = new QPushButton(u"Imprimir Relatório"_s, Panel1);

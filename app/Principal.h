@@ -2,7 +2,10 @@
 // The main window: folder choice, import, invoice grid with count and total, gap check and report.
 #include "app/InvoiceModel.h"
 #include "app/InvoiceTable.h"
+#include "app/PrincipalRelatorio.h"
 #include "nfe/NFeNotasFiscais.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "rtl/FileIO.h"
 
 #include <QElapsedTimer>
@@ -43,6 +46,9 @@ public:
     app::InvoiceTable tblNotasXML;
     app::InvoiceModel ds1{tblNotasXML};
     nfe::TNFeComponent NFCeComponent;
+    report::Report frxReport1;
+    app::InvoiceDataSet dsXML{tblNotasXML};
+    report::PdfExport frxPDFExport1;
 
     QWidget* AdvSmoothExpanderPanel1;
     QLabel* Image25;

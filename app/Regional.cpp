@@ -71,6 +71,10 @@ rtl::String ShortDateFormatFromQt(const QString& qtPattern, char16_t& dateSepara
 
 rtl::TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     rtl::TFormatSettings settings;
+    // The C locale is no regional choice: the program's own defaults serve better than its "d MMM yyyy".
+    if (locale.language() == QLocale::C) {
+        return settings;
+    }
     settings.DecimalSeparator = firstChar(locale.decimalPoint(), u'.');
     settings.ThousandSeparator = firstChar(locale.groupSeparator(), u',');
     settings.ShortDateFormat =

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Separators, short date format (as the runtime's d/m/y pattern) and currency string of a locale.
+// Separators, short date format (as the runtime's d/m/y pattern) and currency string of a locale; the
+// runtime's defaults for the C locale.
 rtl::TFormatSettings FormatSettingsFromLocale(const QLocale& locale);
 
 // A Qt date pattern ("dd/MM/yyyy", "M/d/yy", "dd.MM.yy") as d, dd, m, mm, yy, yyyy joined by "/", with the

@@ -58,8 +58,10 @@ public:
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     void Clear() { items_.clear(); }
 
-    // EFOpenError when the file cannot be read; reader errors leave the item added for the failing piece.
+    // EFOpenError when the file cannot be read; reader errors leave the item added for the failing piece and
+    // set no NomeArq. True when the collection holds any item afterwards, earlier ones included.
     bool LoadFromFile(const String& CaminhoArquivo, bool AGerarNFe = false);
+    // The text holds a file's bytes one character each; a text without "</NFe>" adds nothing.
     bool LoadFromString(const String& AXMLString, bool AGerarNFe = false);
 
     TNFeComponent* NFeComponent;

@@ -1,4 +1,5 @@
 #include "nfe/NFeReader.h"
+#include "nfe/NFeReaderCampos.h"
 
 #include <initializer_list>
 #include <utility>
@@ -7,132 +8,106 @@ namespace nfe {
 
 namespace {
 
-String Texto(TLeitor& leitor, StringView tag) {
-    return leitor.rCampo(TTipoCampo::tcStr, tag).AsString();
-}
-
-rtl::Currency Valor(TLeitor& leitor, TTipoCampo tipo, StringView tag) {
-    return leitor.rCampo(tipo, tag).AsCurrency();
-}
-
-bool Presente(TLeitor& leitor, StringView tag) {
-    return !leitor.rExtrai(1, tag).empty();
-}
-
-// Clears the list, then appends one item per element found at level 2 of the current level-1 group.
-template <class Lista, class Preencher>
-void LerLista(TLeitor& leitor, Lista& lista, StringView tag, Preencher preencher) {
-    lista.Clear();
-    for (int32_t i = 1; !leitor.rExtrai(2, tag, {}, i).empty(); ++i) {
-        preencher(lista.New());
-    }
-}
+using enum TTipoCampo;
 
 // A group made only of text tags, read when present.
 template <class Grupo>
 void LerGrupoTextos(TLeitor& leitor, StringView tag, Grupo& grupo,
                     std::initializer_list<std::pair<StringView, String Grupo::*>> campos) {
-    if (!Presente(leitor, tag)) {
+    if (!Presente(leitor, 1, tag)) {
         return;
     }
     for (const auto& [nome, campo] : campos) {
-        grupo.*campo = Texto(leitor, nome);
+        grupo.*campo = LerStr(leitor, nome);
     }
-}
-
-template <class Item> void LerObservacao(TLeitor& leitor, Item& item) {
-    item.xCampo = leitor.rAtributo(u"xCampo").AsString();
-    item.xTexto = Texto(leitor, u"xTexto");
 }
 
 void LerInfAdic(TLeitor& leitor, TInfAdic& infAdic) {
-    if (!Presente(leitor, u"infAdic")) {
+    if (!Presente(leitor, 1, u"infAdic")) {
         return;
     }
-    infAdic.infAdFisco = Texto(leitor, u"infAdFisco");
-    infAdic.infCpl = Texto(leitor, u"infCpl");
-    LerLista(leitor, infAdic.obsCont, u"obsCont",
+    infAdic.infAdFisco = LerStr(leitor, u"infAdFisco");
+    infAdic.infCpl = LerStr(leitor, u"infCpl");
+    LerLista(leitor, 2, u"obsCont", infAdic.obsCont,
              [&](TobsContCollectionItem& item) { LerObservacao(leitor, item); });
-    LerLista(leitor, infAdic.obsFisco, u"obsFisco",
+    LerLista(leitor, 2, u"obsFisco", infAdic.obsFisco,
              [&](TobsFiscoCollectionItem& item) { LerObservacao(leitor, item); });
-    LerLista(leitor, infAdic.procRef, u"procRef", [&](TprocRefCollectionItem& item) {
-        bool ok = false;
-        item.nProc = Texto(leitor, u"nProc");
-        item.indProc = StrToindProc(ok, Texto(leitor, u"indProc"));
-        item.tpAto = StrTotpAto(ok, Texto(leitor, u"tpAto"));
+    LerLista(leitor, 2, u"procRef", infAdic.procRef, [&](TprocRefCollectionItem& item) {
+        item.nProc = LerStr(leitor, u"nProc");
+        item.indProc = LerCodigo(leitor, u"indProc", StrToindProc);
+        item.tpAto = LerCodigo(leitor, u"tpAto", StrTotpAto);
     });
 }
 
 void LerCana(TLeitor& leitor, TCana& cana) {
-    if (!Presente(leitor, u"cana")) {
+    if (!Presente(leitor, 1, u"cana")) {
         return;
     }
-    cana.safra = Texto(leitor, u"safra");
-    cana.ref = Texto(leitor, u"ref");
-    cana.qTotMes = leitor.rCampo(TTipoCampo::tcDe10, u"qTotMes").AsDouble();
-    cana.qTotAnt = leitor.rCampo(TTipoCampo::tcDe10, u"qTotAnt").AsDouble();
-    cana.qTotGer = leitor.rCampo(TTipoCampo::tcDe10, u"qTotGer").AsDouble();
-    cana.vFor = Valor(leitor, TTipoCampo::tcDe2, u"vFor");
-    cana.vTotDed = Valor(leitor, TTipoCampo::tcDe2, u"vTotDed");
-    cana.vLiqFor = Valor(leitor, TTipoCampo::tcDe2, u"vLiqFor");
-    LerLista(leitor, cana.fordia, u"forDia", [&](TForDiaCollectionItem& item) {
+    cana.safra = LerStr(leitor, u"safra");
+    cana.ref = LerStr(leitor, u"ref");
+    cana.qTotMes = LerDbl(leitor, u"qTotMes");
+    cana.qTotAnt = LerDbl(leitor, u"qTotAnt");
+    cana.qTotGer = LerDbl(leitor, u"qTotGer");
+    cana.vFor = LerCur(leitor, u"vFor");
+    cana.vTotDed = LerCur(leitor, u"vTotDed");
+    cana.vLiqFor = LerCur(leitor, u"vLiqFor");
+    LerLista(leitor, 2, u"forDia", cana.fordia, [&](TForDiaCollectionItem& item) {
         // The day is converted from text, so a missing or empty attribute raises with the item appended.
         item.dia = leitor.rAtributo(u"dia").AsInteger();
-        item.qtde = Valor(leitor, TTipoCampo::tcDe10, u"qtde");
+        item.qtde = LerCur(leitor, u"qtde", tcDe10);
     });
-    LerLista(leitor, cana.deduc, u"deduc", [&](TDeducCollectionItem& item) {
-        item.xDed = Texto(leitor, u"xDed");
-        item.vDed = Valor(leitor, TTipoCampo::tcDe2, u"vDed");
+    LerLista(leitor, 2, u"deduc", cana.deduc, [&](TDeducCollectionItem& item) {
+        item.xDed = LerStr(leitor, u"xDed");
+        item.vDed = LerCur(leitor, u"vDed");
     });
 }
 
 void LerInfRespTec(TLeitor& leitor, TinfRespTec& infRespTec) {
-    if (!Presente(leitor, u"infRespTec")) {
+    if (!Presente(leitor, 1, u"infRespTec")) {
         return;
     }
-    infRespTec.CNPJ = Texto(leitor, u"CNPJ");
-    infRespTec.xContato = Texto(leitor, u"xContato");
-    infRespTec.email = Texto(leitor, u"email");
-    infRespTec.fone = Texto(leitor, u"fone");
-    infRespTec.idCSRT = leitor.rCampo(TTipoCampo::tcInt, u"idCSRT").AsInteger();
-    infRespTec.hashCSRT = Texto(leitor, u"hashCSRT");
+    infRespTec.CNPJ = LerStr(leitor, u"CNPJ");
+    infRespTec.xContato = LerStr(leitor, u"xContato");
+    infRespTec.email = LerStr(leitor, u"email");
+    infRespTec.fone = LerStr(leitor, u"fone");
+    infRespTec.idCSRT = LerInt(leitor, u"idCSRT");
+    infRespTec.hashCSRT = LerStr(leitor, u"hashCSRT");
 }
 
 // Always read, from the whole text: an unsigned document empties the four values.
 void LerSignature(TLeitor& leitor, TSignature& signature) {
     leitor.Grupo = leitor.Arquivo;
     signature.URI = leitor.rAtributo(u"Reference URI=").AsString();
-    signature.DigestValue = Texto(leitor, u"DigestValue");
-    signature.SignatureValue = Texto(leitor, u"SignatureValue");
-    signature.X509Certificate = Texto(leitor, u"X509Certificate");
+    signature.DigestValue = LerStr(leitor, u"DigestValue");
+    signature.SignatureValue = LerStr(leitor, u"SignatureValue");
+    signature.X509Certificate = LerStr(leitor, u"X509Certificate");
 }
 
 void LerInfNFeSupl(TLeitor& leitor, TinfNFeSupl& infNFeSupl) {
-    if (!Presente(leitor, u"infNFeSupl")) {
+    if (!Presente(leitor, 1, u"infNFeSupl")) {
         return;
     }
     // The text conversion unwraps one CDATA section; the delimiters of a second one go here, one each.
-    infNFeSupl.qrCode = Texto(leitor, u"qrCode");
+    infNFeSupl.qrCode = LerStr(leitor, u"qrCode");
     infNFeSupl.qrCode = rtl::StringReplace(infNFeSupl.qrCode, u"<![CDATA[", u"", rtl::ReplaceFlag::None);
     infNFeSupl.qrCode = rtl::StringReplace(infNFeSupl.qrCode, u"]]>", u"", rtl::ReplaceFlag::None);
-    infNFeSupl.urlChave = Texto(leitor, u"urlChave");
+    infNFeSupl.urlChave = LerStr(leitor, u"urlChave");
 }
 
 void LerProtNFe(TLeitor& leitor, TProcNFe& procNFe) {
-    if (!Presente(leitor, u"protNFe")) {
+    if (!Presente(leitor, 1, u"protNFe")) {
         return;
     }
-    bool ok = false;
-    procNFe.tpAmb = StrToTpAmb(ok, Texto(leitor, u"tpAmb"));
-    procNFe.verAplic = Texto(leitor, u"verAplic");
-    procNFe.chNFe = Texto(leitor, u"chNFe");
-    procNFe.dhRecbto = leitor.rCampo(TTipoCampo::tcDatHor, u"dhRecbto").AsDateTime();
-    procNFe.nProt = Texto(leitor, u"nProt");
-    procNFe.digVal = Texto(leitor, u"digVal");
-    procNFe.cStat = leitor.rCampo(TTipoCampo::tcInt, u"cStat").AsInteger();
-    procNFe.xMotivo = Texto(leitor, u"xMotivo");
-    procNFe.cMsg = leitor.rCampo(TTipoCampo::tcInt, u"cMsg").AsInteger();
-    procNFe.xMsg = Texto(leitor, u"xMsg");
+    procNFe.tpAmb = LerCodigo(leitor, u"tpAmb", StrToTpAmb);
+    procNFe.verAplic = LerStr(leitor, u"verAplic");
+    procNFe.chNFe = LerStr(leitor, u"chNFe");
+    procNFe.dhRecbto = LerData(leitor, u"dhRecbto", tcDatHor);
+    procNFe.nProt = LerStr(leitor, u"nProt");
+    procNFe.digVal = LerStr(leitor, u"digVal");
+    procNFe.cStat = LerInt(leitor, u"cStat");
+    procNFe.xMotivo = LerStr(leitor, u"xMotivo");
+    procNFe.cMsg = LerInt(leitor, u"cMsg");
+    procNFe.xMsg = LerStr(leitor, u"xMsg");
 }
 
 } // namespace

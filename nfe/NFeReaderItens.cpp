@@ -1,4 +1,5 @@
 #include "nfe/NFeReader.h"
+#include "nfe/NFeReaderCampos.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +9,6 @@ namespace nfe {
 
 namespace {
 
-using rtl::Currency;
 using enum TTipoCampo;
 
 // The items text as the loop sees it: what is left of the text before the removed items (head_) followed
@@ -131,207 +131,175 @@ String TextoNItem(StringView item, char16_t aspas) {
     return q == StringView::npos ? String{} : String(item.substr(start, q - start));
 }
 
-// Field readers over the scanner's current group.
-String Str(TLeitor& l, StringView tag, TTipoCampo tipo = tcStr) {
-    return l.rCampo(tipo, tag).AsString();
-}
-Currency Cur(TLeitor& l, StringView tag, TTipoCampo tipo) {
-    return l.rCampo(tipo, tag).AsCurrency();
-}
-int32_t Int(TLeitor& l, StringView tag) {
-    return l.rCampo(tcInt, tag).AsInteger();
-}
-TDateTime Dat(TLeitor& l, StringView tag) {
-    return l.rCampo(tcDat, tag).AsDateTime();
-}
-
-// The list loop: cleared, then one item per element found at the level, in document order.
-template <class Lista, class Ler>
-void LerLista(TLeitor& l, int32_t nivel, StringView tag, Lista& lista, Ler ler) {
-    lista.Clear();
-    for (int32_t i = 0; !l.rExtrai(nivel, tag, {}, i + 1).empty(); ++i) {
-        ler(lista.New());
-    }
-}
-
-bool Presente(TLeitor& l, int32_t nivel, StringView tag) {
-    return !l.rExtrai(nivel, tag).empty();
-}
-
 void LerCamposProd(TLeitor& l, TProd& p, double versao) {
-    bool ok = false;
-    p.cProd = Str(l, u"cProd");
-    p.cEAN = Str(l, u"cEAN");
-    p.cBarra = Str(l, u"cBarra");
-    p.xProd = Str(l, u"xProd");
-    p.NCM = Str(l, u"NCM");
-    p.CEST = Str(l, u"CEST");
+    p.cProd = LerStr(l, u"cProd");
+    p.cEAN = LerStr(l, u"cEAN");
+    p.cBarra = LerStr(l, u"cBarra");
+    p.xProd = LerStr(l, u"xProd");
+    p.NCM = LerStr(l, u"NCM");
+    p.CEST = LerStr(l, u"CEST");
     if (versao >= 4.0) {
-        p.indEscala = StrToIndEscala(ok, Str(l, u"indEscala"));
-        p.CNPJFab = Str(l, u"CNPJFab");
-        p.cBenef = Str(l, u"cBenef");
+        p.indEscala = LerCodigo(l, u"indEscala", StrToIndEscala);
+        p.CNPJFab = LerStr(l, u"CNPJFab");
+        p.cBenef = LerStr(l, u"cBenef");
     }
-    p.EXTIPI = Str(l, u"EXTIPI");
-    p.CFOP = Str(l, u"CFOP", tcEsp);
-    p.uCom = Str(l, u"uCom");
-    p.qCom = Cur(l, u"qCom", tcDe4);
-    p.vUnCom = l.rCampo(tcDe10, u"vUnCom").AsDouble();
-    p.vProd = Cur(l, u"vProd", tcDe2);
-    p.cEANTrib = Str(l, u"cEANTrib");
-    p.cBarraTrib = Str(l, u"cBarraTrib");
-    p.uTrib = Str(l, u"uTrib");
-    p.qTrib = Cur(l, u"qTrib", tcDe4);
-    p.vUnTrib = l.rCampo(tcDe10, u"vUnTrib").AsDouble();
-    p.vFrete = Cur(l, u"vFrete", tcDe2);
-    p.vSeg = Cur(l, u"vSeg", tcDe2);
-    p.vDesc = Cur(l, u"vDesc", tcDe2);
-    p.vOutro = Cur(l, u"vOutro", tcDe2);
+    p.EXTIPI = LerStr(l, u"EXTIPI");
+    p.CFOP = LerStr(l, u"CFOP", tcEsp);
+    p.uCom = LerStr(l, u"uCom");
+    p.qCom = LerCur(l, u"qCom", tcDe4);
+    p.vUnCom = LerDbl(l, u"vUnCom");
+    p.vProd = LerCur(l, u"vProd");
+    p.cEANTrib = LerStr(l, u"cEANTrib");
+    p.cBarraTrib = LerStr(l, u"cBarraTrib");
+    p.uTrib = LerStr(l, u"uTrib");
+    p.qTrib = LerCur(l, u"qTrib", tcDe4);
+    p.vUnTrib = LerDbl(l, u"vUnTrib");
+    p.vFrete = LerCur(l, u"vFrete");
+    p.vSeg = LerCur(l, u"vSeg");
+    p.vDesc = LerCur(l, u"vDesc");
+    p.vOutro = LerCur(l, u"vOutro");
     // Read as a number, so 1, 1.00 and 1,0 all give the code "1".
-    p.IndTot = StrToindTot(ok, Str(l, u"indTot", tcDe2));
-    p.xPed = Str(l, u"xPed");
-    p.nItemPed = Str(l, u"nItemPed");
-    p.nRECOPI = Str(l, u"nRECOPI");
-    p.nFCI = Str(l, u"nFCI");
+    p.IndTot = LerCodigo(l, u"indTot", StrToindTot, tcDe2);
+    p.xPed = LerStr(l, u"xPed");
+    p.nItemPed = LerStr(l, u"nItemPed");
+    p.nRECOPI = LerStr(l, u"nRECOPI");
+    p.nFCI = LerStr(l, u"nFCI");
 }
 
 void LerDI(TLeitor& l, TDICollectionItem& di) {
-    bool ok = false;
-    di.nDi = Str(l, u"nDI");
-    di.dDi = Dat(l, u"dDI");
-    di.xLocDesemb = Str(l, u"xLocDesemb");
-    di.UFDesemb = Str(l, u"UFDesemb");
-    di.dDesemb = Dat(l, u"dDesemb");
+    di.nDi = LerStr(l, u"nDI");
+    di.dDi = LerData(l, u"dDI");
+    di.xLocDesemb = LerStr(l, u"xLocDesemb");
+    di.UFDesemb = LerStr(l, u"UFDesemb");
+    di.dDesemb = LerData(l, u"dDesemb");
     // Read as numbers: leading zeros are dropped and a missing tag looks up "0".
-    di.tpViaTransp = StrToTipoViaTransp(ok, Str(l, u"tpViaTransp", tcInt));
-    di.vAFRMM = Cur(l, u"vAFRMM", tcDe2);
-    di.tpIntermedio = StrToTipoIntermedio(ok, Str(l, u"tpIntermedio", tcInt));
+    di.tpViaTransp = LerCodigo(l, u"tpViaTransp", StrToTipoViaTransp, tcInt);
+    di.vAFRMM = LerCur(l, u"vAFRMM");
+    di.tpIntermedio = LerCodigo(l, u"tpIntermedio", StrToTipoIntermedio, tcInt);
     di.CNPJ = l.rCampoCNPJCPF();
-    di.UFTerceiro = Str(l, u"UFTerceiro");
-    di.cExportador = Str(l, u"cExportador");
+    di.UFTerceiro = LerStr(l, u"UFTerceiro");
+    di.cExportador = LerStr(l, u"cExportador");
     LerLista(l, 4, u"adi", di.adi, [&l](TAdiCollectionItem& adi) {
-        adi.nAdicao = Int(l, u"nAdicao");
-        adi.nSeqAdi = Int(l, u"nSeqAdic");
-        adi.cFabricante = Str(l, u"cFabricante");
-        adi.vDescDI = Cur(l, u"vDescDI", tcDe2);
-        adi.nDraw = Str(l, u"nDraw");
+        adi.nAdicao = LerInt(l, u"nAdicao");
+        adi.nSeqAdi = LerInt(l, u"nSeqAdic");
+        adi.cFabricante = LerStr(l, u"cFabricante");
+        adi.vDescDI = LerCur(l, u"vDescDI");
+        adi.nDraw = LerStr(l, u"nDraw");
     });
 }
 
 void LerVeicProd(TLeitor& l, TveicProd& v) {
-    bool ok = false;
-    v.tpOP = StrTotpOP(ok, Str(l, u"tpOp"));
-    v.chassi = Str(l, u"chassi");
-    v.cCor = Str(l, u"cCor");
-    v.xCor = Str(l, u"xCor");
-    v.pot = Str(l, u"pot");
-    v.Cilin = Str(l, u"cilin");
-    v.pesoL = Str(l, u"pesoL");
-    v.pesoB = Str(l, u"pesoB");
-    v.nSerie = Str(l, u"nSerie");
-    v.tpComb = Str(l, u"tpComb");
-    v.nMotor = Str(l, u"nMotor");
-    v.CMT = Str(l, u"CMT");
-    v.dist = Str(l, u"dist");
-    v.anoMod = Int(l, u"anoMod");
-    v.anoFab = Int(l, u"anoFab");
-    v.tpPint = Str(l, u"tpPint");
-    v.tpVeic = Int(l, u"tpVeic");
-    v.espVeic = Int(l, u"espVeic");
-    v.VIN = Str(l, u"VIN");
-    v.condVeic = StrTocondVeic(ok, Str(l, u"condVeic"));
-    v.cMod = Str(l, u"cMod");
-    v.cCorDENATRAN = Str(l, u"cCorDENATRAN");
-    v.lota = Int(l, u"lota");
-    v.tpRest = Int(l, u"tpRest");
+    v.tpOP = LerCodigo(l, u"tpOp", StrTotpOP);
+    v.chassi = LerStr(l, u"chassi");
+    v.cCor = LerStr(l, u"cCor");
+    v.xCor = LerStr(l, u"xCor");
+    v.pot = LerStr(l, u"pot");
+    v.Cilin = LerStr(l, u"cilin");
+    v.pesoL = LerStr(l, u"pesoL");
+    v.pesoB = LerStr(l, u"pesoB");
+    v.nSerie = LerStr(l, u"nSerie");
+    v.tpComb = LerStr(l, u"tpComb");
+    v.nMotor = LerStr(l, u"nMotor");
+    v.CMT = LerStr(l, u"CMT");
+    v.dist = LerStr(l, u"dist");
+    v.anoMod = LerInt(l, u"anoMod");
+    v.anoFab = LerInt(l, u"anoFab");
+    v.tpPint = LerStr(l, u"tpPint");
+    v.tpVeic = LerInt(l, u"tpVeic");
+    v.espVeic = LerInt(l, u"espVeic");
+    v.VIN = LerStr(l, u"VIN");
+    v.condVeic = LerCodigo(l, u"condVeic", StrTocondVeic);
+    v.cMod = LerStr(l, u"cMod");
+    v.cCorDENATRAN = LerStr(l, u"cCorDENATRAN");
+    v.lota = LerInt(l, u"lota");
+    v.tpRest = LerInt(l, u"tpRest");
 }
 
 void LerComb(TLeitor& l, TComb& c) {
-    bool ok = false;
-    c.cProdANP = Int(l, u"cProdANP");
-    c.pMixGN = Cur(l, u"pMixGN", tcDe4);
-    c.descANP = Str(l, u"descANP");
-    c.pGLP = Cur(l, u"pGLP", tcDe4);
-    c.pGNn = Cur(l, u"pGNn", tcDe4);
-    c.pGNi = Cur(l, u"pGNi", tcDe4);
-    c.vPart = Cur(l, u"vPart", tcDe2);
-    c.CODIF = Str(l, u"CODIF", tcEsp);
-    c.qTemp = Cur(l, u"qTemp", tcDe4);
+    c.cProdANP = LerInt(l, u"cProdANP");
+    c.pMixGN = LerCur(l, u"pMixGN", tcDe4);
+    c.descANP = LerStr(l, u"descANP");
+    c.pGLP = LerCur(l, u"pGLP", tcDe4);
+    c.pGNn = LerCur(l, u"pGNn", tcDe4);
+    c.pGNi = LerCur(l, u"pGNi", tcDe4);
+    c.vPart = LerCur(l, u"vPart");
+    c.CODIF = LerStr(l, u"CODIF", tcEsp);
+    c.qTemp = LerCur(l, u"qTemp", tcDe4);
     // The fuel group's first "UFCons", also kept for ICMSCons unless that group brings its own.
-    c.UFcons = Str(l, u"UFCons");
-    c.ICMSCons.UFcons = Str(l, u"UFCons");
-    c.pBio = Cur(l, u"pBio", tcDe4);
-    LerLista(l, 4, u"origComb", c.origComb, [&l, &ok](TorigCombCollectionItem& o) {
-        o.indImport = StrToindImport(ok, Str(l, u"indImport"));
-        o.cUFOrig = Int(l, u"cUFOrig");
-        o.pOrig = Cur(l, u"pOrig", tcDe4);
+    c.UFcons = LerStr(l, u"UFCons");
+    c.ICMSCons.UFcons = LerStr(l, u"UFCons");
+    c.pBio = LerCur(l, u"pBio", tcDe4);
+    LerLista(l, 4, u"origComb", c.origComb, [&l](TorigCombCollectionItem& o) {
+        o.indImport = LerCodigo(l, u"indImport", StrToindImport);
+        o.cUFOrig = LerInt(l, u"cUFOrig");
+        o.pOrig = LerCur(l, u"pOrig", tcDe4);
     });
     if (Presente(l, 4, u"CIDE")) {
-        c.CIDE.qBCProd = Cur(l, u"qBCProd", tcDe4);
-        c.CIDE.vAliqProd = Cur(l, u"vAliqProd", tcDe4);
-        c.CIDE.vCIDE = Cur(l, u"vCIDE", tcDe2);
+        c.CIDE.qBCProd = LerCur(l, u"qBCProd", tcDe4);
+        c.CIDE.vAliqProd = LerCur(l, u"vAliqProd", tcDe4);
+        c.CIDE.vCIDE = LerCur(l, u"vCIDE");
     }
     if (Presente(l, 4, u"encerrante")) {
-        c.encerrante.nBico = Int(l, u"nBico");
-        c.encerrante.nBomba = Int(l, u"nBomba");
-        c.encerrante.nTanque = Int(l, u"nTanque");
-        c.encerrante.vEncIni = Cur(l, u"vEncIni", tcDe3);
-        c.encerrante.vEncFin = Cur(l, u"vEncFin", tcDe3);
+        c.encerrante.nBico = LerInt(l, u"nBico");
+        c.encerrante.nBomba = LerInt(l, u"nBomba");
+        c.encerrante.nTanque = LerInt(l, u"nTanque");
+        c.encerrante.vEncIni = LerCur(l, u"vEncIni", tcDe3);
+        c.encerrante.vEncFin = LerCur(l, u"vEncFin", tcDe3);
     }
     if (Presente(l, 4, u"ICMSComb")) {
-        c.ICMS.vBCICMS = Cur(l, u"vBCICMS", tcDe2);
-        c.ICMS.vICMS = Cur(l, u"vICMS", tcDe2);
-        c.ICMS.vBCICMSST = Cur(l, u"vBCICMSST", tcDe2);
-        c.ICMS.vICMSST = Cur(l, u"vICMSST", tcDe2);
+        c.ICMS.vBCICMS = LerCur(l, u"vBCICMS");
+        c.ICMS.vICMS = LerCur(l, u"vICMS");
+        c.ICMS.vBCICMSST = LerCur(l, u"vBCICMSST");
+        c.ICMS.vICMSST = LerCur(l, u"vICMSST");
     }
     if (Presente(l, 4, u"ICMSInter")) {
-        c.ICMSInter.vBCICMSSTDest = Cur(l, u"vBCICMSSTDest", tcDe2);
-        c.ICMSInter.vICMSSTDest = Cur(l, u"vICMSSTDest", tcDe2);
+        c.ICMSInter.vBCICMSSTDest = LerCur(l, u"vBCICMSSTDest");
+        c.ICMSInter.vICMSSTDest = LerCur(l, u"vICMSSTDest");
     }
     if (Presente(l, 4, u"ICMSCons")) {
-        c.ICMSCons.vBCICMSSTCons = Cur(l, u"vBCICMSSTCons", tcDe2);
-        c.ICMSCons.vICMSSTCons = Cur(l, u"vICMSSTCons", tcDe2);
-        c.ICMSCons.UFcons = Str(l, u"UFCons");
+        c.ICMSCons.vBCICMSSTCons = LerCur(l, u"vBCICMSSTCons");
+        c.ICMSCons.vICMSSTCons = LerCur(l, u"vICMSSTCons");
+        c.ICMSCons.UFcons = LerStr(l, u"UFCons");
     }
 }
 
 // The product's own tags from "prod" at level 2, then its sub-groups at levels 3 and 4.
 void LerProd(TLeitor& l, TProd& p, double versao) {
     LerCamposProd(l, p, versao);
-    LerLista(l, 3, u"NVE", p.NVE, [&l](TNVECollectionItem& n) { n.NVE = Str(l, u"NVE"); });
+    LerLista(l, 3, u"NVE", p.NVE, [&l](TNVECollectionItem& n) { n.NVE = LerStr(l, u"NVE"); });
     LerLista(l, 3, u"DI", p.DI, [&l](TDICollectionItem& di) { LerDI(l, di); });
     LerLista(l, 3, u"detExport", p.detExport, [&l](TdetExportCollectionItem& e) {
-        e.nDraw = Str(l, u"nDraw");
+        e.nDraw = LerStr(l, u"nDraw");
         // Without exportInd the group is empty, so these read empty or 0.
         l.rExtrai(4, u"exportInd");
-        e.nRE = Str(l, u"nRE");
-        e.chNFe = Str(l, u"chNFe");
-        e.qExport = Cur(l, u"qExport", tcDe4);
+        e.nRE = LerStr(l, u"nRE");
+        e.chNFe = LerStr(l, u"chNFe");
+        e.qExport = LerCur(l, u"qExport", tcDe4);
     });
     LerLista(l, 3, u"rastro", p.rastro, [&l](TRastroCollectionItem& r) {
-        r.nLote = Str(l, u"nLote");
-        r.qLote = Cur(l, u"qLote", tcDe3);
-        r.dFab = Dat(l, u"dFab");
-        r.dVal = Dat(l, u"dVal");
-        r.cAgreg = Str(l, u"cAgreg");
+        r.nLote = LerStr(l, u"nLote");
+        r.qLote = LerCur(l, u"qLote", tcDe3);
+        r.dFab = LerData(l, u"dFab");
+        r.dVal = LerData(l, u"dVal");
+        r.cAgreg = LerStr(l, u"cAgreg");
     });
     if (Presente(l, 3, u"veicProd")) {
         LerVeicProd(l, p.veicProd);
     }
     LerLista(l, 3, u"med", p.med, [&l](TmedCollectionItem& m) {
-        m.cProdANVISA = Str(l, u"cProdANVISA");
-        m.xMotivoIsencao = Str(l, u"xMotivoIsencao");
-        m.nLote = Str(l, u"nLote");
-        m.qLote = Cur(l, u"qLote", tcDe3);
-        m.dFab = Dat(l, u"dFab");
-        m.dVal = Dat(l, u"dVal");
-        m.vPMC = Cur(l, u"vPMC", tcDe2);
+        m.cProdANVISA = LerStr(l, u"cProdANVISA");
+        m.xMotivoIsencao = LerStr(l, u"xMotivoIsencao");
+        m.nLote = LerStr(l, u"nLote");
+        m.qLote = LerCur(l, u"qLote", tcDe3);
+        m.dFab = LerData(l, u"dFab");
+        m.dVal = LerData(l, u"dVal");
+        m.vPMC = LerCur(l, u"vPMC");
     });
     LerLista(l, 3, u"arma", p.arma, [&l](TarmaCollectionItem& a) {
-        bool ok = false;
-        a.tpArma = StrTotpArma(ok, Str(l, u"tpArma"));
-        a.nSerie = Str(l, u"nSerie");
-        a.nCano = Str(l, u"nCano");
-        a.descr = Str(l, u"descr");
+        a.tpArma = LerCodigo(l, u"tpArma", StrTotpArma);
+        a.nSerie = LerStr(l, u"nSerie");
+        a.nCano = LerStr(l, u"nCano");
+        a.descr = LerStr(l, u"descr");
     });
     if (Presente(l, 3, u"comb")) {
         LerComb(l, p.comb);
@@ -339,68 +307,67 @@ void LerProd(TLeitor& l, TProd& p, double versao) {
 }
 
 void LerICMS(TLeitor& l, TICMS& i) {
-    bool ok = false;
-    i.orig = StrToOrig(ok, Str(l, u"orig"));
-    i.CST = StrToCSTICMS(ok, Str(l, u"CST"));
+    i.orig = LerCodigo(l, u"orig", StrToOrig);
+    i.CST = LerCodigo(l, u"CST", StrToCSTICMS);
     // Read as a number: "0101" looks up "101", and a missing tag looks up "0", which no row holds.
-    i.CSOSN = StrToCSOSNIcms(ok, Str(l, u"CSOSN", tcInt));
-    i.modBC = StrTomodBC(ok, Str(l, u"modBC"));
-    i.pRedBC = Cur(l, u"pRedBC", tcDe2);
-    i.vBC = Cur(l, u"vBC", tcDe2);
-    i.pICMS = Cur(l, u"pICMS", tcDe2);
-    i.vICMSOp = Cur(l, u"vICMSOp", tcDe2);
-    i.pDif = Cur(l, u"pDif", tcDe4);
-    i.vICMSDif = Cur(l, u"vICMSDif", tcDe2);
-    i.vICMS = Cur(l, u"vICMS", tcDe2);
-    i.vBCFCP = Cur(l, u"vBCFCP", tcDe2);
-    i.pFCP = Cur(l, u"pFCP", tcDe4);
-    i.vFCP = Cur(l, u"vFCP", tcDe2);
-    i.modBCST = StrTomodBCST(ok, Str(l, u"modBCST"));
-    i.pMVAST = Cur(l, u"pMVAST", tcDe2);
-    i.pRedBCST = Cur(l, u"pRedBCST", tcDe2);
-    i.vBCST = Cur(l, u"vBCST", tcDe2);
-    i.pICMSST = Cur(l, u"pICMSST", tcDe2);
-    i.vICMSST = Cur(l, u"vICMSST", tcDe2);
-    i.vBCFCPST = Cur(l, u"vBCFCPST", tcDe2);
-    i.pFCPST = Cur(l, u"pFCPST", tcDe4);
-    i.vFCPST = Cur(l, u"vFCPST", tcDe2);
-    i.UFST = Str(l, u"UFST");
-    i.pBCOp = Cur(l, u"pBCOp", tcDe2);
-    i.vBCSTRet = Cur(l, u"vBCSTRet", tcDe2);
-    i.vICMSSTRet = Cur(l, u"vICMSSTRet", tcDe2);
-    i.vICMSDeson = Cur(l, u"vICMSDeson", tcDe2);
-    i.vBCFCPSTRet = Cur(l, u"vBCFCPSTRet", tcDe2);
-    i.pFCPSTRet = Cur(l, u"pFCPSTRet", tcDe4);
-    i.vFCPSTRet = Cur(l, u"vFCPSTRet", tcDe2);
-    i.pST = Cur(l, u"pST", tcDe4);
-    i.motDesICMS = StrTomotDesICMS(ok, Str(l, u"motDesICMS"));
-    i.pCredSN = Cur(l, u"pCredSN", tcDe2);
-    i.vCredICMSSN = Cur(l, u"vCredICMSSN", tcDe2);
-    i.vBCSTDest = Cur(l, u"vBCSTDest", tcDe2);
-    i.vICMSSTDest = Cur(l, u"vICMSSTDest", tcDe2);
-    i.pRedBCEfet = Cur(l, u"pRedBCEfet", tcDe4);
-    i.vBCEfet = Cur(l, u"vBCEfet", tcDe2);
-    i.pICMSEfet = Cur(l, u"pICMSEfet", tcDe4);
-    i.vICMSEfet = Cur(l, u"vICMSEfet", tcDe2);
-    i.vICMSSTDeson = Cur(l, u"vICMSSTDeson", tcDe2);
-    i.motDesICMSST = StrTomotDesICMS(ok, Str(l, u"motDesICMSST"));
-    i.pFCPDif = Cur(l, u"pFCPDif", tcDe4);
-    i.vFCPDif = Cur(l, u"vFCPDif", tcDe2);
-    i.vFCPEfet = Cur(l, u"vFCPEfet", tcDe2);
-    i.adRemICMS = Cur(l, u"adRemICMS", tcDe4);
-    i.vICMSMono = Cur(l, u"vICMSMono", tcDe2);
-    i.adRemICMSReten = Cur(l, u"adRemICMSReten", tcDe4);
-    i.vICMSMonoReten = Cur(l, u"vICMSMonoReten", tcDe2);
-    i.vICMSMonoDif = Cur(l, u"vICMSMonoDif", tcDe2);
-    i.adRemICMSRet = Cur(l, u"adRemICMSRet", tcDe4);
-    i.vICMSMonoRet = Cur(l, u"vICMSMonoRet", tcDe2);
-    i.qBCMono = Cur(l, u"qBCMono", tcDe4);
-    i.qBCMonoReten = Cur(l, u"qBCMonoReten", tcDe4);
-    i.pRedAdRem = Cur(l, u"pRedAdRem", tcDe4);
-    i.motRedAdRem = StrTomotRedAdRem(ok, Str(l, u"motRedAdRem"));
-    i.qBCMonoRet = Cur(l, u"qBCMonoRet", tcDe4);
-    i.vICMSMonoOp = Cur(l, u"vICMSMonoOp", tcDe2);
-    i.vICMSSubstituto = Cur(l, u"vICMSSubstituto", tcDe2);
+    i.CSOSN = LerCodigo(l, u"CSOSN", StrToCSOSNIcms, tcInt);
+    i.modBC = LerCodigo(l, u"modBC", StrTomodBC);
+    i.pRedBC = LerCur(l, u"pRedBC");
+    i.vBC = LerCur(l, u"vBC");
+    i.pICMS = LerCur(l, u"pICMS");
+    i.vICMSOp = LerCur(l, u"vICMSOp");
+    i.pDif = LerCur(l, u"pDif", tcDe4);
+    i.vICMSDif = LerCur(l, u"vICMSDif");
+    i.vICMS = LerCur(l, u"vICMS");
+    i.vBCFCP = LerCur(l, u"vBCFCP");
+    i.pFCP = LerCur(l, u"pFCP", tcDe4);
+    i.vFCP = LerCur(l, u"vFCP");
+    i.modBCST = LerCodigo(l, u"modBCST", StrTomodBCST);
+    i.pMVAST = LerCur(l, u"pMVAST");
+    i.pRedBCST = LerCur(l, u"pRedBCST");
+    i.vBCST = LerCur(l, u"vBCST");
+    i.pICMSST = LerCur(l, u"pICMSST");
+    i.vICMSST = LerCur(l, u"vICMSST");
+    i.vBCFCPST = LerCur(l, u"vBCFCPST");
+    i.pFCPST = LerCur(l, u"pFCPST", tcDe4);
+    i.vFCPST = LerCur(l, u"vFCPST");
+    i.UFST = LerStr(l, u"UFST");
+    i.pBCOp = LerCur(l, u"pBCOp");
+    i.vBCSTRet = LerCur(l, u"vBCSTRet");
+    i.vICMSSTRet = LerCur(l, u"vICMSSTRet");
+    i.vICMSDeson = LerCur(l, u"vICMSDeson");
+    i.vBCFCPSTRet = LerCur(l, u"vBCFCPSTRet");
+    i.pFCPSTRet = LerCur(l, u"pFCPSTRet", tcDe4);
+    i.vFCPSTRet = LerCur(l, u"vFCPSTRet");
+    i.pST = LerCur(l, u"pST", tcDe4);
+    i.motDesICMS = LerCodigo(l, u"motDesICMS", StrTomotDesICMS);
+    i.pCredSN = LerCur(l, u"pCredSN");
+    i.vCredICMSSN = LerCur(l, u"vCredICMSSN");
+    i.vBCSTDest = LerCur(l, u"vBCSTDest");
+    i.vICMSSTDest = LerCur(l, u"vICMSSTDest");
+    i.pRedBCEfet = LerCur(l, u"pRedBCEfet", tcDe4);
+    i.vBCEfet = LerCur(l, u"vBCEfet");
+    i.pICMSEfet = LerCur(l, u"pICMSEfet", tcDe4);
+    i.vICMSEfet = LerCur(l, u"vICMSEfet");
+    i.vICMSSTDeson = LerCur(l, u"vICMSSTDeson");
+    i.motDesICMSST = LerCodigo(l, u"motDesICMSST", StrTomotDesICMS);
+    i.pFCPDif = LerCur(l, u"pFCPDif", tcDe4);
+    i.vFCPDif = LerCur(l, u"vFCPDif");
+    i.vFCPEfet = LerCur(l, u"vFCPEfet");
+    i.adRemICMS = LerCur(l, u"adRemICMS", tcDe4);
+    i.vICMSMono = LerCur(l, u"vICMSMono");
+    i.adRemICMSReten = LerCur(l, u"adRemICMSReten", tcDe4);
+    i.vICMSMonoReten = LerCur(l, u"vICMSMonoReten");
+    i.vICMSMonoDif = LerCur(l, u"vICMSMonoDif");
+    i.adRemICMSRet = LerCur(l, u"adRemICMSRet", tcDe4);
+    i.vICMSMonoRet = LerCur(l, u"vICMSMonoRet");
+    i.qBCMono = LerCur(l, u"qBCMono", tcDe4);
+    i.qBCMonoReten = LerCur(l, u"qBCMonoReten", tcDe4);
+    i.pRedAdRem = LerCur(l, u"pRedAdRem", tcDe4);
+    i.motRedAdRem = LerCodigo(l, u"motRedAdRem", StrTomotRedAdRem);
+    i.qBCMonoRet = LerCur(l, u"qBCMonoRet", tcDe4);
+    i.vICMSMonoOp = LerCur(l, u"vICMSMonoOp");
+    i.vICMSSubstituto = LerCur(l, u"vICMSSubstituto");
 }
 
 // The shared-ICMS and the substitution-passing variants get their own situation codes.
@@ -414,25 +381,24 @@ void RefinarCSTICMS(TLeitor& l, TCSTIcms& cst) {
 }
 
 void LerICMSUFDest(TLeitor& l, TICMSUFDest& u) {
-    u.vBCUFDest = Cur(l, u"vBCUFDest", tcDe2);
-    u.vBCFCPUFDest = Cur(l, u"vBCFCPUFDest", tcDe2);
-    u.pFCPUFDest = Cur(l, u"pFCPUFDest", tcDe2);
-    u.pICMSUFDest = Cur(l, u"pICMSUFDest", tcDe2);
-    u.pICMSInter = Cur(l, u"pICMSInter", tcDe2);
-    u.pICMSInterPart = Cur(l, u"pICMSInterPart", tcDe2);
-    u.vFCPUFDest = Cur(l, u"vFCPUFDest", tcDe2);
-    u.vICMSUFDest = Cur(l, u"vICMSUFDest", tcDe2);
-    u.vICMSUFRemet = Cur(l, u"vICMSUFRemet", tcDe2);
+    u.vBCUFDest = LerCur(l, u"vBCUFDest");
+    u.vBCFCPUFDest = LerCur(l, u"vBCFCPUFDest");
+    u.pFCPUFDest = LerCur(l, u"pFCPUFDest");
+    u.pICMSUFDest = LerCur(l, u"pICMSUFDest");
+    u.pICMSInter = LerCur(l, u"pICMSInter");
+    u.pICMSInterPart = LerCur(l, u"pICMSInterPart");
+    u.vFCPUFDest = LerCur(l, u"vFCPUFDest");
+    u.vICMSUFDest = LerCur(l, u"vICMSUFDest");
+    u.vICMSUFRemet = LerCur(l, u"vICMSUFRemet");
 }
 
 // IPITrib and IPINT are looked for in the whole imposto group, not inside IPI.
 void LerIPI(TLeitor& l, TIPI& ipi, TTipoNFe tpNF) {
-    bool ok = false;
-    ipi.clEnq = Str(l, u"clEnq");
-    ipi.CNPJProd = Str(l, u"CNPJProd");
-    ipi.cSelo = Str(l, u"cSelo");
-    ipi.qSelo = Int(l, u"qSelo");
-    ipi.cEnq = Str(l, u"cEnq");
+    ipi.clEnq = LerStr(l, u"clEnq");
+    ipi.CNPJProd = LerStr(l, u"CNPJProd");
+    ipi.cSelo = LerStr(l, u"cSelo");
+    ipi.qSelo = LerInt(l, u"qSelo");
+    ipi.cEnq = LerStr(l, u"cEnq");
     // An entry defaults to "53", an exit to "03".
     if (tpNF == TTipoNFe::tnEntrada) {
         ipi.CST = TCstIpi::ipi53;
@@ -441,82 +407,74 @@ void LerIPI(TLeitor& l, TIPI& ipi, TTipoNFe tpNF) {
         ipi.CST = TCstIpi::ipi03;
     }
     if (Presente(l, 3, u"IPITrib")) {
-        ipi.CST = StrToCSTIPI(ok, Str(l, u"CST"));
-        ipi.vBC = Cur(l, u"vBC", tcDe2);
-        ipi.qUnid = Cur(l, u"qUnid", tcDe4);
-        ipi.vUnid = Cur(l, u"vUnid", tcDe4);
-        ipi.pIPI = Cur(l, u"pIPI", tcDe2);
-        ipi.vIPI = Cur(l, u"vIPI", tcDe2);
+        ipi.CST = LerCodigo(l, u"CST", StrToCSTIPI);
+        ipi.vBC = LerCur(l, u"vBC");
+        ipi.qUnid = LerCur(l, u"qUnid", tcDe4);
+        ipi.vUnid = LerCur(l, u"vUnid", tcDe4);
+        ipi.pIPI = LerCur(l, u"pIPI");
+        ipi.vIPI = LerCur(l, u"vIPI");
     }
     if (Presente(l, 3, u"IPINT")) {
-        ipi.CST = StrToCSTIPI(ok, Str(l, u"CST"));
+        ipi.CST = LerCodigo(l, u"CST", StrToCSTIPI);
     }
 }
 
 void LerPIS(TLeitor& l, TImposto& imp) {
-    bool ok = false;
     if (Presente(l, 3, u"PIS")) {
-        imp.PIS.CST = StrToCSTPIS(ok, Str(l, u"CST"));
-        imp.PIS.vBC = Cur(l, u"vBC", tcDe2);
-        imp.PIS.pPIS = Cur(l, u"pPIS", tcDe2);
-        imp.PIS.vPIS = Cur(l, u"vPIS", tcDe2);
-        imp.PIS.qBCProd = Cur(l, u"qBCProd", tcDe4);
-        imp.PIS.vAliqProd = Cur(l, u"vAliqProd", tcDe4);
+        imp.PIS.CST = LerCodigo(l, u"CST", StrToCSTPIS);
+        imp.PIS.vBC = LerCur(l, u"vBC");
+        imp.PIS.pPIS = LerCur(l, u"pPIS");
+        imp.PIS.vPIS = LerCur(l, u"vPIS");
+        imp.PIS.qBCProd = LerCur(l, u"qBCProd", tcDe4);
+        imp.PIS.vAliqProd = LerCur(l, u"vAliqProd", tcDe4);
     }
     if (Presente(l, 3, u"PISST")) {
-        imp.PISST.vBc = Cur(l, u"vBC", tcDe2);
-        imp.PISST.pPis = Cur(l, u"pPIS", tcDe2);
-        imp.PISST.qBCProd = Cur(l, u"qBCProd", tcDe4);
-        imp.PISST.vAliqProd = Cur(l, u"vAliqProd", tcDe4);
-        imp.PISST.vPIS = Cur(l, u"vPIS", tcDe2);
-        imp.PISST.indSomaPISST = StrToindSomaPISST(ok, Str(l, u"indSomaPISST"));
+        imp.PISST.vBc = LerCur(l, u"vBC");
+        imp.PISST.pPis = LerCur(l, u"pPIS");
+        imp.PISST.qBCProd = LerCur(l, u"qBCProd", tcDe4);
+        imp.PISST.vAliqProd = LerCur(l, u"vAliqProd", tcDe4);
+        imp.PISST.vPIS = LerCur(l, u"vPIS");
+        imp.PISST.indSomaPISST = LerCodigo(l, u"indSomaPISST", StrToindSomaPISST);
     }
 }
 
 void LerCOFINS(TLeitor& l, TImposto& imp) {
-    bool ok = false;
     if (Presente(l, 3, u"COFINS")) {
-        imp.COFINS.CST = StrToCSTCOFINS(ok, Str(l, u"CST"));
-        imp.COFINS.vBC = Cur(l, u"vBC", tcDe2);
-        imp.COFINS.pCOFINS = Cur(l, u"pCOFINS", tcDe2);
-        imp.COFINS.qBCProd = Cur(l, u"qBCProd", tcDe4);
-        imp.COFINS.vAliqProd = Cur(l, u"vAliqProd", tcDe4);
-        imp.COFINS.vCOFINS = Cur(l, u"vCOFINS", tcDe2);
+        imp.COFINS.CST = LerCodigo(l, u"CST", StrToCSTCOFINS);
+        imp.COFINS.vBC = LerCur(l, u"vBC");
+        imp.COFINS.pCOFINS = LerCur(l, u"pCOFINS");
+        imp.COFINS.qBCProd = LerCur(l, u"qBCProd", tcDe4);
+        imp.COFINS.vAliqProd = LerCur(l, u"vAliqProd", tcDe4);
+        imp.COFINS.vCOFINS = LerCur(l, u"vCOFINS");
     }
     if (Presente(l, 3, u"COFINSST")) {
-        imp.COFINSST.vBC = Cur(l, u"vBC", tcDe2);
-        imp.COFINSST.pCOFINS = Cur(l, u"pCOFINS", tcDe2);
-        imp.COFINSST.qBCProd = Cur(l, u"qBCProd", tcDe4);
-        imp.COFINSST.vAliqProd = Cur(l, u"vAliqProd", tcDe4);
-        imp.COFINSST.vCOFINS = Cur(l, u"vCOFINS", tcDe2);
-        imp.COFINSST.indSomaCOFINSST = StrToindSomaCOFINSST(ok, Str(l, u"indSomaCOFINSST"));
+        imp.COFINSST.vBC = LerCur(l, u"vBC");
+        imp.COFINSST.pCOFINS = LerCur(l, u"pCOFINS");
+        imp.COFINSST.qBCProd = LerCur(l, u"qBCProd", tcDe4);
+        imp.COFINSST.vAliqProd = LerCur(l, u"vAliqProd", tcDe4);
+        imp.COFINSST.vCOFINS = LerCur(l, u"vCOFINS");
+        imp.COFINSST.indSomaCOFINSST = LerCodigo(l, u"indSomaCOFINSST", StrToindSomaCOFINSST);
     }
 }
 
 void LerISSQN(TLeitor& l, TISSQN& s) {
-    bool ok = false;
-    s.vBC = Cur(l, u"vBC", tcDe2);
-    s.vAliq = Cur(l, u"vAliq", tcDe2);
-    s.vISSQN = Cur(l, u"vISSQN", tcDe2);
-    s.cMunFG = Int(l, u"cMunFG");
-    s.cListServ = Str(l, u"cListServ");
-    s.cSitTrib = StrToISSQNcSitTrib(ok, Str(l, u"cSitTrib"));
-    s.vDeducao = Cur(l, u"vDeducao", tcDe2);
-    s.vOutro = Cur(l, u"vOutro", tcDe2);
-    s.vDescIncond = Cur(l, u"vDescIncond", tcDe2);
-    s.vDescCond = Cur(l, u"vDescCond", tcDe2);
-    s.vISSRet = Cur(l, u"vISSRet", tcDe2);
-    s.indISS = StrToindISS(ok, Str(l, u"indISS"));
-    s.cServico = Str(l, u"cServico");
-    s.cMun = Int(l, u"cMun");
-    s.cPais = Int(l, u"cPais");
-    s.nProcesso = Str(l, u"nProcesso");
-    s.indIncentivo = StrToindIncentivo(ok, Str(l, u"indIncentivo"));
-}
-
-void LerObsItem(TLeitor& l, TobsItem& obs) {
-    obs.xCampo = l.rAtributo(u"xCampo").AsString();
-    obs.xTexto = Str(l, u"xTexto");
+    s.vBC = LerCur(l, u"vBC");
+    s.vAliq = LerCur(l, u"vAliq");
+    s.vISSQN = LerCur(l, u"vISSQN");
+    s.cMunFG = LerInt(l, u"cMunFG");
+    s.cListServ = LerStr(l, u"cListServ");
+    s.cSitTrib = LerCodigo(l, u"cSitTrib", StrToISSQNcSitTrib);
+    s.vDeducao = LerCur(l, u"vDeducao");
+    s.vOutro = LerCur(l, u"vOutro");
+    s.vDescIncond = LerCur(l, u"vDescIncond");
+    s.vDescCond = LerCur(l, u"vDescCond");
+    s.vISSRet = LerCur(l, u"vISSRet");
+    s.indISS = LerCodigo(l, u"indISS", StrToindISS);
+    s.cServico = LerStr(l, u"cServico");
+    s.cMun = LerInt(l, u"cMun");
+    s.cPais = LerInt(l, u"cPais");
+    s.nProcesso = LerStr(l, u"nProcesso");
+    s.indIncentivo = LerCodigo(l, u"indIncentivo", StrToindIncentivo);
 }
 
 // imposto, impostoDevol and obsItem of the item whose det element is at level 1.
@@ -524,7 +482,7 @@ void LerImpostos(TLeitor& l, TDetCollectionItem& det, TTipoNFe tpNF) {
     TImposto& imp = det.Imposto;
     // Not tested: without imposto the groups below are looked for in what level 2 still holds.
     l.rExtrai(2, u"imposto");
-    imp.vTotTrib = Cur(l, u"vTotTrib", tcDe2);
+    imp.vTotTrib = LerCur(l, u"vTotTrib");
     if (Presente(l, 3, u"ICMS")) {
         LerICMS(l, imp.ICMS);
         RefinarCSTICMS(l, imp.ICMS.CST);
@@ -536,10 +494,10 @@ void LerImpostos(TLeitor& l, TDetCollectionItem& det, TTipoNFe tpNF) {
         LerIPI(l, imp.IPI, tpNF);
     }
     if (Presente(l, 3, u"II")) {
-        imp.II.vBc = Cur(l, u"vBC", tcDe2);
-        imp.II.vDespAdu = Cur(l, u"vDespAdu", tcDe2);
-        imp.II.vII = Cur(l, u"vII", tcDe2);
-        imp.II.vIOF = Cur(l, u"vIOF", tcDe2);
+        imp.II.vBc = LerCur(l, u"vBC");
+        imp.II.vDespAdu = LerCur(l, u"vDespAdu");
+        imp.II.vII = LerCur(l, u"vII");
+        imp.II.vIOF = LerCur(l, u"vIOF");
     }
     LerPIS(l, imp);
     LerCOFINS(l, imp);
@@ -547,17 +505,17 @@ void LerImpostos(TLeitor& l, TDetCollectionItem& det, TTipoNFe tpNF) {
         LerISSQN(l, imp.ISSQN);
     }
     if (Presente(l, 2, u"impostoDevol")) {
-        det.pDevol = Cur(l, u"pDevol", tcDe2);
+        det.pDevol = LerCur(l, u"pDevol");
         if (Presente(l, 3, u"IPI")) {
-            det.vIPIDevol = Cur(l, u"vIPIDevol", tcDe2);
+            det.vIPIDevol = LerCur(l, u"vIPIDevol");
         }
     }
     if (Presente(l, 2, u"obsItem")) {
         if (Presente(l, 3, u"obsCont")) {
-            LerObsItem(l, det.obsCont);
+            LerObservacao(l, det.obsCont);
         }
         if (Presente(l, 3, u"obsFisco")) {
-            LerObsItem(l, det.obsFisco);
+            LerObservacao(l, det.obsFisco);
         }
     }
 }
@@ -591,7 +549,7 @@ void TNFeR::LerItens() {
         }
         TDetCollectionItem& det = NFe.Det.New();
         det.Prod.nItem = nItem;
-        det.infAdProd = Str(Leitor, u"infAdProd");
+        det.infAdProd = LerStr(Leitor, u"infAdProd");
         Leitor.rExtrai(2, u"prod");
         LerProd(Leitor, det.Prod, NFe.infNFe.GetVersao());
         LerImpostos(Leitor, det, NFe.Ide.tpNF);

@@ -9,7 +9,7 @@
 
 namespace report {
 
-struct FontSpec {
+struct FontDesc {
     QString Family = QStringLiteral("Arial");
     double PointSize = 10;
     int Style = 0; // bits: 1 bold, 2 italic, 4 underline, 8 strike-out
@@ -21,7 +21,7 @@ struct PreparedObject {
     QString Name;
     QRectF Rect; // pixels at 96 dpi, relative to the band (or to the printable area for page objects)
     QString Text;
-    FontSpec Font;
+    FontDesc Font;
     HAlignment HAlign = HAlignment::Left;
     VAlignment VAlign = VAlignment::Top;
     bool WordWrap = true;

@@ -264,7 +264,7 @@ bool isPictureMask(const QString& mask) {
     return mask.contains(u'#') || mask.startsWith(u'0');
 }
 
-// A printf-like specification: %[-][width][.precision]type, the text around it kept.
+// A printf-like format item: %[-][width][.precision]type, the text around it kept.
 QString printfFormat(double value, const QString& mask, const ReportSettings& settings,
                      const Separators& sep) {
     qsizetype i = mask.indexOf(u'%');

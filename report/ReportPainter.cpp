@@ -156,7 +156,7 @@ QSizeF pageSizePixels(const PreparedPage& page) {
     return {page.PaperWidth * kPixelsPerMm, page.PaperHeight * kPixelsPerMm};
 }
 
-QFont textFont(const FontSpec& spec) {
+QFont textFont(const FontDesc& desc) {
     static const bool substituted = [] {
         // Templates name Windows fonts; these metric-compatible ones keep the layout.
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -165,13 +165,13 @@ QFont textFont(const FontSpec& spec) {
         return true;
     }();
     (void)substituted;
-    QFont f(spec.Family);
-    const double pixels = spec.PointSize * 96.0 / 72.0 * kTextScale;
+    QFont f(desc.Family);
+    const double pixels = desc.PointSize * 96.0 / 72.0 * kTextScale;
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(pixels, 100000.0)))));
-    f.setBold(spec.Style & 1);
-    f.setItalic(spec.Style & 2);
-    f.setUnderline(spec.Style & 4);
-    f.setStrikeOut(spec.Style & 8);
+    f.setBold(desc.Style & 1);
+    f.setItalic(desc.Style & 2);
+    f.setUnderline(desc.Style & 4);
+    f.setStrikeOut(desc.Style & 8);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -16,7 +16,7 @@ QSizeF pageSizePixels(const PreparedPage& page);
 
 // Texts are laid out in a finer unit than a pixel so that fractional point sizes keep their size.
 constexpr double kTextScale = 8;
-QFont textFont(const FontSpec& spec);
+QFont textFont(const FontDesc& desc);
 // Height in pixels a memo needs for its text, gaps included.
 double memoTextHeight(const PreparedObject& memo);
 

@@ -56,7 +56,7 @@ QRgb colorOf(qint64 c) {
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-void overlay(FontSpec& f, const FontOverride& o) {
+void overlay(FontDesc& f, const FontOverride& o) {
     if (o.Name && !o.Name->isEmpty())
         f.Family = *o.Name;
     if (o.Height && *o.Height != 0)
@@ -423,8 +423,9 @@ private:
     }
 
     // Places a band at the current height without a page break check.
-    void place(const CompiledBand& cb) {
-        PreparedBand b = render(cb);
+    void place(const CompiledBand& cb) { place(cb, render(cb)); }
+
+    void place(const CompiledBand& cb, PreparedBand b) {
         b.Top = curY_;
         curY_ += b.Height;
         out_.Pages.back().Bands.push_back(std::move(b));
@@ -436,11 +437,13 @@ private:
     void printBand(const CompiledBand& cb) {
         if (!cb.band->Visible)
             return;
-        const double height = render(cb).Height;
+        PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + height > freeBottom() && contentOnSheet_)
+        if (curY_ + b.Height > freeBottom() && contentOnSheet_) {
             newSheet();
-        place(cb);
+            b = render(cb); // the page number changed
+        }
+        place(cb, std::move(b));
         contentOnSheet_ = true;
     }
 
@@ -511,8 +514,8 @@ private:
             }
     }
 
-    FontSpec bandFont(const TemplateBand* band) const {
-        FontSpec f;
+    FontDesc bandFont(const TemplateBand* band) const {
+        FontDesc f;
         overlay(f, page_->Font);
         if (band)
             overlay(f, band->Font);
@@ -558,7 +561,7 @@ private:
         p.Shape = o.Shape;
         if (!memo)
             return p;
-        p.Font = o.ParentFont ? bandFont(band) : FontSpec{};
+        p.Font = o.ParentFont ? bandFont(band) : FontDesc{};
         overlay(p.Font, o.Font);
         p.HAlign = o.HAlign;
         p.VAlign = o.VAlign;

@@ -173,9 +173,16 @@ void ReportPreview::buildToolBar() {
         }));
     bar->addAction(addButton(
         QStringLiteral("pbSave"), QStringLiteral("Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+            // Saving offers the export formats too.
+            QString filter;
             const QString path =
-                QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), {}, kPreparedFilter);
-            if (!path.isEmpty())
+                QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), {},
+                                             kPreparedFilter + QStringLiteral(";;") + kPdfFilter, &filter);
+            if (path.isEmpty())
+                return;
+            if (filter == kPdfFilter || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                exportPdf(path);
+            else
                 savePrepared(path);
         }));
 
@@ -298,6 +305,14 @@ void ReportPreview::goToPage(int n) {
 
 double ReportPreview::zoom() const {
     return view_->zoom();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The pages are centred in the width the window now has.
+    const int page = currentPage();
+    view_->setZoom(view_->zoom());
+    goToPage(page);
 }
 
 void ReportPreview::setZoom(double zoom) {

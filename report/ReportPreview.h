@@ -58,6 +58,9 @@ public:
     void savePrepared(const QString& path);
     const PreparedReport& shownReport() const { return shown_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildToolBar();
     QAction* addButton(const QString& objectName, const QString& text, const QKeySequence& key,

@@ -17,6 +17,8 @@ TEST(Regional, SettingsComeFromTheLocale) {
         {QLocale(QLocale::Portuguese, QLocale::Brazil), u',', u'.', u'/', u"dd/mm/yyyy", u"R$"},
         {QLocale(QLocale::English, QLocale::UnitedStates), u'.', u',', u'/', u"m/d/yy", u"$"},
         {QLocale(QLocale::German, QLocale::Germany), u',', u'.', u'.', u"dd/mm/yy", u"€"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), u'.', u',', u'/', u"yyyy/mm/dd", u"￥"},
+        {QLocale::c(), u'.', u',', u'/', u"dd/mm/yyyy", u"R$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());

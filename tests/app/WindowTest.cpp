@@ -8,12 +8,15 @@
 #include "app/diretorio.h"
 #include "rtl/FormatSettings.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,31 @@ TEST(FolderWindow, ItsButtonHandsTheFolderToTheMainWindowAndCloses) {
     folder.AdvSmoothButton1->click();
     EXPECT_EQ(PrincipalTestAccess::endereco(principal), QStringLiteral("/dados/notas"));
     EXPECT_FALSE(folder.isVisible());
+}
+
+// Paints the window after importing the sample folder, and the gap window; UXML_SCREENSHOT names where to
+// keep the pictures.
+TEST(MainWindow, PaintsAfterAnImport) {
+    rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    TfrmPrincipal window;
+    window.show();
+    window.diredtPasta->setText(QStringLiteral(UXML_EXAMPLES "/notas"));
+    window.AdvSmoothButton1->click();
+    const QImage picture = window.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(1024, 666));
+    EXPECT_EQ(picture.pixelColor(300, 40), QColor(0, 34, 69)) << "the header's dark blue";
+    QImage gapPicture;
+    QTimer::singleShot(0, [&gapPicture] {
+        if (auto* gap = qobject_cast<TfrmQuebra*>(QApplication::activeModalWidget())) {
+            gapPicture = gap->grab().toImage();
+            gap->close();
+        }
+    });
+    window.btnVerif->click();
+    ASSERT_EQ(gapPicture.size(), QSize(133, 266));
+    EXPECT_EQ(gapPicture.pixelColor(5, 5), QColor(0, 34, 69));
+    if (const QByteArray path = qgetenv("UXML_SCREENSHOT"); !path.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path) + QStringLiteral(".principal.png")));
+        EXPECT_TRUE(gapPicture.save(QString::fromLocal8Bit(path) + QStringLiteral(".quebra.png")));
+    }
 }

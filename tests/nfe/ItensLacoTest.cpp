@@ -74,6 +74,15 @@ TEST(ItensLaco, CrLfPairsRemovedFromTheItems) {
     EXPECT_EQ(U8(l.Item(0).infAdProd), "linha 1linha 2\nlinha 3");
 }
 
+// The pairs go before the items are looked for, so a start tag broken by one is still an item, also when
+// it is the document's only one.
+TEST(ItensLaco, CrLfInsideAnItemStartTag) {
+    const std::string quebrado = "<det \r\nnItem=\"2\">" + Produto("B") + "</det>";
+    EXPECT_EQ(Codigos(*LerDocumento(quebrado).nfe), (std::vector<std::string>{"B#2"}));
+    EXPECT_EQ(Codigos(*LerDocumento(Det("1", Produto("A")) + quebrado).nfe),
+              (std::vector<std::string>{"A#1", "B#2"}));
+}
+
 TEST(ItensLaco, WholeTextPutBackAfterTheItems) {
     const std::string texto = Documento(Det("1", Produto("A")) + "\r\n" + Det("2", Produto("B")));
     Leitura l;

@@ -193,6 +193,33 @@ TEST(Preparation, BandFlagsAndRowCount) {
     EXPECT_EQ(memoText(r.Pages[1].Bands.back(), "L"), "8");
 }
 
+TEST(Preparation, OrderChildStretchAndNewPages) {
+    // Title after the page header, a child band after its parent, a data band that starts a page per row,
+    // an object on the page itself (first sheet only) and a stretched band that grows with its memo.
+    const char* const xml =
+        R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100" TitleBeforeHeader="False">
+      <TfrxMemoView Name="OnPage" Left="0" Top="0" Width="50" Height="20" Text="folha"/>
+      <TfrxReportTitle Name="T" Top="0" Height="20" Child="C"/>
+      <TfrxPageHeader Name="PH" Top="10" Height="20"/>
+      <TfrxChild Name="C" Top="15" Height="10"/>
+      <TfrxMasterData Name="M" Top="20" Height="20" RowCount="2" StartNewPage="True" Stretched="True">
+        <TfrxMemoView Name="Long" Left="0" Top="0" Width="60" Height="20" StretchMode="smActualHeight"
+          Text="uma frase longa que ocupa varias linhas nesta coluna estreita"/>
+      </TfrxMasterData>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"PH", "T", "C", "M"}));
+    EXPECT_EQ(bandNames(r.Pages[1]), names({"PH", "M"}));
+    EXPECT_EQ(r.Pages[0].Objects.size(), 1u);
+    EXPECT_TRUE(r.Pages[1].Objects.empty());
+    const PreparedBand& data = r.Pages[0].Bands[3];
+    EXPECT_DOUBLE_EQ(data.Top, 50);
+    EXPECT_GT(data.Height, 40) << "the memo wraps to several lines and the band grows with it";
+    EXPECT_DOUBLE_EQ(data.Height, data.Objects[0].Rect.bottom());
+}
+
 TEST(Preparation, ErrorsNameTheMemoAndTheExpression) {
     struct Case {
         const char* name;

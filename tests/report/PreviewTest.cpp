@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,24 @@ TEST(Preview, HasTheOriginalsButtons) {
     EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
     EXPECT_TRUE(preview.findText(QStringLiteral("loja exemplo"), 0));
     EXPECT_FALSE(preview.findText(QStringLiteral("não está"), 0));
+}
+
+TEST(Preview, ShowReportPreparesAnewAndWaitsForTheModalMaximisedPreview) {
+    ExampleReport example(2);
+    example.ds.rows.pop_back();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        seen = true;
+        EXPECT_TRUE(preview->isModal());
+        EXPECT_TRUE(preview->windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(preview->pageCount(), 1);
+        EXPECT_FALSE(pageText(preview->shownReport().Pages[0]).contains(QStringLiteral("102")));
+        preview->close();
+    });
+    example.report.ShowReport();
+    EXPECT_TRUE(seen);
 }
 
 TEST(Preview, EmptyReportShowsNoPages) {

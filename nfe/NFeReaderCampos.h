@@ -1,0 +1,66 @@
+#pragma once
+// Field readers shared by the document reader's group files: each reads one tag of the scanner's current
+// group and converts it as the document field needs. Internal to the reader.
+#include "nfe/NFeLeitor.h"
+#include "rtl/Currency.h"
+#include "rtl/SysUtils.h"
+
+#include <cstdint>
+
+namespace nfe {
+
+// A missing or empty tag gives the empty text; a date type raises on a malformed value.
+inline String LerStr(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcStr) {
+    return leitor.rCampo(tipo, tag).AsString();
+}
+
+// 0 for a missing tag; read as text (tcStr) a value that is no number raises the variant conversion error.
+inline int32_t LerInt(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcInt) {
+    return leitor.rCampo(tipo, tag).AsInteger();
+}
+
+// 0 for a missing tag; a value beyond the Currency range raises the variant overflow error.
+inline rtl::Currency LerCur(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe2) {
+    return leitor.rCampo(tipo, tag).AsCurrency();
+}
+
+// 0.0 for a missing or unreadable tag.
+inline double LerDbl(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe10) {
+    return leitor.rCampo(tipo, tag).AsDouble();
+}
+
+// 1899-12-30 (0) for a missing tag; a malformed date or time raises.
+inline rtl::TDateTime LerData(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDat) {
+    return leitor.rCampo(tipo, tag).AsDateTime();
+}
+
+// The found flag of the lookup is never looked at: an unknown code takes the table's first value.
+template <class E>
+E LerCodigo(TLeitor& leitor, StringView tag, E (*strTo)(bool&, StringView),
+            TTipoCampo tipo = TTipoCampo::tcStr) {
+    bool ok = false;
+    return strTo(ok, LerStr(leitor, tag, tipo));
+}
+
+// Finds the item-th element tag at the level, making it the current group; false when absent.
+inline bool Presente(TLeitor& leitor, int32_t nivel, StringView tag, int32_t item = 1) {
+    return !leitor.rExtrai(nivel, tag, {}, item).empty();
+}
+
+// The list loop: the list is cleared, then one item is appended and read per element found at the level,
+// the first, the second, ... until one is missing.
+template <class Lista, class Ler>
+void LerLista(TLeitor& leitor, int32_t nivel, StringView tag, Lista& lista, Ler ler) {
+    lista.Clear();
+    for (int32_t i = 1; Presente(leitor, nivel, tag, i); ++i) {
+        ler(lista.New());
+    }
+}
+
+// An obsCont or obsFisco element: the xCampo attribute and the xTexto tag.
+template <class Observacao> void LerObservacao(TLeitor& leitor, Observacao& obs) {
+    obs.xCampo = leitor.rAtributo(u"xCampo").AsString();
+    obs.xTexto = LerStr(leitor, u"xTexto");
+}
+
+} // namespace nfe
