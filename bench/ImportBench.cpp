@@ -1,11 +1,18 @@
 // Import benchmark: the parsing floor (a DOM parser taking a row's six values), the load road, and the
 // import through the main window, on the same generated folder; ratios and peak memory per phase.
+#include "app/DirectoryEdit.h"
+#include "app/Principal.h"
+#include "app/Quebra_Sequencia.h"
 #include "bench/GeradorNotas.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileIO.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -143,9 +151,19 @@ fs::path EnsureFolder(const fs::path& root, int count, uint64_t seed) {
 }
 
 struct FolderResult {
-    Phase floor, road;
+    Phase floor, road, window;
     size_t files = 0;
 };
+
+// The import as the user runs it: the main window's handler on the folder, offscreen.
+Phase ImportThroughWindow(const fs::path& dir) {
+    return Measure([&] {
+        TfrmPrincipal window;
+        window.diredtPasta->setText(QString::fromStdString(dir.string()));
+        window.AdvSmoothButton1Click();
+        return window.tblNotasXML.RecordCount();
+    });
+}
 
 FolderResult RunFolder(const fs::path& dir) {
     FolderResult r;
@@ -168,12 +186,71 @@ FolderResult RunFolder(const fs::path& dir) {
         }
         return ok;
     });
+    r.window = ImportThroughWindow(dir);
     return r;
+}
+
+void ReportFolder(const FolderResult& r) {
+    Report("floor (DOM parser)", r.floor, r.files);
+    Report("load road", r.road, r.files);
+    Report("import through the window", r.window, r.files);
+    std::printf("  ratio load road / floor: %.2f   import / load road: %.2f\n",
+                r.road.seconds / r.floor.seconds, r.window.seconds / r.road.seconds);
+}
+
+template <class F> double BestOf(int runs, F&& f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+// One document of many items: the load road against the floor on the same file.
+void ManyItems(const fs::path& root, int items) {
+    bench::GeradorNotas gerador(7);
+    bench::OpcoesNota o;
+    o.itens = items;
+    const bench::NotaGerada nota = gerador.Gerar(1, o);
+    const fs::path file = root / ("itens-" + std::to_string(items) + ".xml");
+    std::ofstream(file, std::ios::binary) << nota.xml;
+    Row row;
+    nfe::TNFeComponent component;
+    const double floor = BestOf(5, [&] { FloorRow(file, row); });
+    const double road = BestOf(5, [&] { LoadRoadRow(component, file, row); });
+    std::printf("  %5d items: floor %8.3f ms  load road %8.3f ms  ratio %.2f  (items read: %d)\n", items,
+                floor * 1e3, road * 1e3, road / floor, component.NotasFiscais.Items(0).NFe.Det.Count());
+}
+
+// The gap check's sort and walk on rows in random order, against the standard library's stable sort.
+void GapCheck(int rows) {
+    std::mt19937 rng(42);
+    std::vector<int32_t> numbers(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        numbers[static_cast<size_t>(i)] = i + 1 + (i / 1000);
+    }
+    std::shuffle(numbers.begin(), numbers.end(), rng);
+    const double baseline = BestOf(3, [&] {
+        auto v = numbers;
+        std::stable_sort(v.begin(), v.end());
+    });
+    QString lines;
+    const double gap = BestOf(3, [&] {
+        auto v = numbers;
+        TfrmQuebra::insertionSort(v, rows - 1);
+        lines = TfrmQuebra::missingNumbers(v);
+    });
+    std::printf(
+        "  %d rows in random order: std::stable_sort %.3f ms, insertionSort + walk %.3f ms, ratio %.2f\n",
+        rows, baseline * 1e3, gap * 1e3, gap / baseline);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QApplication application(argc, argv);
     fs::path root = "bench/out";
     int small = 10000;
     int large = 100000;
@@ -191,20 +268,24 @@ int main(int argc, char** argv) {
     const fs::path smallDir = EnsureFolder(root, small, seed);
     std::printf("\n%d files:\n", small);
     const FolderResult s = RunFolder(smallDir);
-    Report("floor (DOM parser)", s.floor, s.files);
-    Report("load road", s.road, s.files);
-    std::printf("  ratio load road / floor: %.2f\n", s.road.seconds / s.floor.seconds);
+    ReportFolder(s);
 
     if (large > 0) {
         const fs::path largeDir = EnsureFolder(root, large, seed + 1);
         std::printf("\n%d files:\n", large);
         const FolderResult l = RunFolder(largeDir);
-        Report("floor (DOM parser)", l.floor, l.files);
-        Report("load road", l.road, l.files);
+        ReportFolder(l);
         const double perFileSmall = s.road.seconds / static_cast<double>(s.files);
         const double perFileLarge = l.road.seconds / static_cast<double>(l.files);
         std::printf("  load road cost per file at %d / at %d: %.2f\n", large, small,
                     perFileLarge / perFileSmall);
     }
+
+    std::printf("\none document:\n");
+    for (int items : {10, 100, 1000}) {
+        ManyItems(root, items);
+    }
+    std::printf("\ngap check:\n");
+    GapCheck(100000);
     return 0;
 }
