@@ -1,6 +1,6 @@
 // The parties read from small documents: present and absent groups, replacements and version gates.
+#include "DocumentoTeste.h"
 #include "ExpectThrowMsg.h"
-#include "PartesTotaisDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 namespace {
 
 using namespace nfe;
-using partes_totais::Ler;
-using partes_totais::LerDocumento;
-using partes_totais::U8;
-using partes_totais::Valor;
+using documento_teste::Ler;
+using documento_teste::LerDocumento;
+using documento_teste::U8;
+using documento_teste::Valor;
 
 constexpr std::string_view kEmit = R"(<emit><CNPJ>12345678000199</CNPJ><xNome>Padaria &amp; Cia</xNome>
 <xFant>Padaria</xFant><enderEmit><xLgr>Rua A</xLgr><nro>10</nro><xCpl>Loja 2</xCpl><xBairro>Centro</xBairro>

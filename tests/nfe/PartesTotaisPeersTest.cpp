@@ -1,39 +1,22 @@
 // Parties, totals, transport, billing and payment of real invoices, read through the load road.
+#include "DocumentoTeste.h"
 #include "nfe/NFeNotasFiscais.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace nfe;
+using documento_teste::NotaDoArquivo;
+using documento_teste::U8;
+using documento_teste::Valor;
 
-std::string U8(const String& s) {
-    return rtl::ToUtf8(s);
-}
-
-rtl::Currency Valor(int64_t decimosMilesimos) {
-    return rtl::Currency::FromRaw(decimosMilesimos);
-}
-
-class PartesTotaisPeers : public ::testing::Test {
-protected:
-    const TNFe& Carregar(const char* arquivo) {
-        const auto caminho = std::filesystem::path(UXML_FIXTURES) / "peers" / arquivo;
-        componente_.NotasFiscais.LoadFromFile(rtl::FromUtf8(caminho.string()));
-        EXPECT_EQ(componente_.NotasFiscais.Count(), 1);
-        return componente_.NotasFiscais.Items(0).NFe;
-    }
-
-private:
-    TNFeComponent componente_;
-};
-
-TEST_F(PartesTotaisPeers, NfceLayout400) {
-    const TNFe& nfe = Carregar("ts-lib/complete-xml-production-protocoled.xml");
+TEST(PartesTotaisPeers, NfceLayout400) {
+    const NotaDoArquivo nota("ts-lib/complete-xml-production-protocoled.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(nfe.infNFe.GetVersao(), 4.0);
 
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "03916076000583");
@@ -100,8 +83,9 @@ TEST_F(PartesTotaisPeers, NfceLayout400) {
 }
 
 // Layout 3.00: each payment is a pag element of its own, with its card.
-TEST_F(PartesTotaisPeers, NfceLayout300WithCards) {
-    const TNFe& nfe = Carregar("php-legacy-lib/exemploNFCe.xml");
+TEST(PartesTotaisPeers, NfceLayout300WithCards) {
+    const NotaDoArquivo nota("php-legacy-lib/exemploNFCe.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "04501136000136");
     EXPECT_EQ(U8(nfe.Emit.xNome), "L J GUERRA E CIA LTDA");
     EXPECT_EQ(U8(nfe.Emit.EnderEmit.xCpl), "01-1");
@@ -128,8 +112,9 @@ TEST_F(PartesTotaisPeers, NfceLayout300WithCards) {
     }
 }
 
-TEST_F(PartesTotaisPeers, NfeLayout200) {
-    const TNFe& nfe = Carregar("php-legacy-lib/35101158716523000119550010000000011003000000-nfe.xml");
+TEST(PartesTotaisPeers, NfeLayout200) {
+    const NotaDoArquivo nota("php-legacy-lib/35101158716523000119550010000000011003000000-nfe.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(nfe.infNFe.GetVersao(), 2.0);
 
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "58716523000119");
