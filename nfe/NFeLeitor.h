@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace nfe {
 
@@ -64,6 +65,10 @@ public:
 
 private:
     StringView upperGrupo();
+    void indexarMarcas();
+    size_t posMarca(const String& marca);
+    struct Marca;
+    Marca& slotDaMarca(StringView nome);
     StringView pularItens(size_t anterior, int32_t item);
     void guardarNivel(size_t n, const String& texto);
 
@@ -82,6 +87,16 @@ private:
     // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
     String grupoCache_;
     String grupoUpper_;
+    // Every "<...>" of the upper-cased group by the text between "<" and the next ">", with its first
+    // position, in an open-addressing hash table: from a group's second rCampo on, a tag is looked up instead
+    // of searched. An empty slot has the position npos.
+    struct Marca {
+        StringView nome;
+        size_t posicao;
+    };
+    std::vector<Marca> marcas_;
+    bool indexado_ = false;
+    int32_t leiturasDoGrupo_ = 0;
     // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
     String openTag_;
     String closeTag_;
