@@ -193,11 +193,10 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
         fim = inicio;
     }
     const size_t L = fim.size();
-    // "</" + end name + ">", and its last character turned into ":" for the prefixed closing form.
+    // "</" + end name + ">"; the first of it, else the first "</" + end name + ":", is found in one pass over
+    // the occurrences of "</" + end name.
     String& close = closeTag_;
     close.assign(u"</").append(fim).push_back(u'>');
-    close.back() = u'>';
-    // The first "</T>", else the first "</T:", found in one pass over the occurrences of "</T".
     const auto findClose = [&close](StringView text) {
         const StringView prefixo = StringView(close).substr(0, close.size() - 1);
         size_t doisPontos = 0;
