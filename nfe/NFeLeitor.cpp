@@ -382,27 +382,32 @@ StringView TLeitor::upperGrupo() {
 
 void TLeitor::indexarMarcas() {
     const StringView g = grupoUpper_;
+    const auto aberturas = static_cast<size_t>(std::count(g.begin(), g.end(), u'<'));
     size_t capacidade = 16;
-    while (capacidade < 2 * static_cast<size_t>(std::count(g.begin(), g.end(), u'<'))) {
+    while (capacidade < 2 * aberturas) {
         capacidade *= 2;
     }
     marcas_.assign(capacidade, Marca{{}, StringView::npos});
     indexado_ = true;
-    size_t fecha = StringView::npos;
-    for (size_t abre = g.find(u'<'); abre != StringView::npos; abre = g.find(u'<', abre + 1)) {
-        if (fecha == StringView::npos || fecha < abre) {
-            fecha = g.find(u'>', abre + 1);
-            if (fecha == StringView::npos) {
-                break;
+    // Each "<" takes its name up to the first ">" after it; names longer than the longest looked up are left
+    // out, so each ">" looks back over at most that many characters and the pass stays linear on any text.
+    size_t depoisDoUltimo = 0;
+    for (size_t fecha = 0; fecha < g.size(); ++fecha) {
+        if (g[fecha] != u'>') {
+            continue;
+        }
+        const size_t desde =
+            std::max(depoisDoUltimo, fecha > kMaiorNomeIndexado ? fecha - kMaiorNomeIndexado - 1 : 0);
+        for (size_t abre = desde; abre < fecha; ++abre) {
+            if (g[abre] == u'<') {
+                const StringView nome = g.substr(abre + 1, fecha - abre - 1);
+                Marca& slot = slotDaMarca(nome);
+                if (slot.posicao == StringView::npos) {
+                    slot = {nome, abre};
+                }
             }
         }
-        // Longer names are never looked up, and leaving them out bounds the work on any text.
-        if (fecha - abre - 1 <= kMaiorNomeIndexado) {
-            Marca& slot = slotDaMarca(g.substr(abre + 1, fecha - abre - 1));
-            if (slot.posicao == StringView::npos) {
-                slot = {g.substr(abre + 1, fecha - abre - 1), abre};
-            }
-        }
+        depoisDoUltimo = fecha + 1;
     }
 }
 

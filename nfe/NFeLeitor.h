@@ -50,7 +50,9 @@ public:
     // The item-th element TagInicio inside level nivel-1, stored in level nivel and Grupo; empty when absent.
     // EListError "List index out of bounds (%d)" for a level outside 0..10.
     String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
-    // Content of the first TAG in Grupo converted by Tipo; dates raise on malformed text.
+    // Content of the first TAG in Grupo converted by Tipo; a missing or empty tag gives the type's empty
+    // value (integer 0, empty text, 0.0); dates raise EConvertError on malformed text, tcBoolStr, tcStrOrig,
+    // tcNumStr and tcDe1 always raise "Tag <TAG> com conteúdo inválido. value".
     rtl::Variant rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada = {});
     // CNPJ text, or CPF when CNPJ is blank.
     String rCampoCNPJCPF(StringView TAGparada = {});
