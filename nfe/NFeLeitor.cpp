@@ -14,6 +14,7 @@ namespace {
 using rtl::Variant;
 
 constexpr int32_t kNiveis = 11;
+constexpr size_t kMaiorNomeIndexado = 64;
 
 [[noreturn]] void throwListIndex(int64_t index) {
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
@@ -192,17 +193,24 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
         fim = inicio;
     }
     const size_t L = fim.size();
-    // "</" + end name + ">", and its last character turned into ":" for the prefixed closing form.
+    // "</" + end name + ">"; the first of it, else the first "</" + end name + ":", is found in one pass over
+    // the occurrences of "</" + end name.
     String& close = closeTag_;
     close.assign(u"</").append(fim).push_back(u'>');
     const auto findClose = [&close](StringView text) {
-        close.back() = u'>';
-        size_t p = pos(close, text);
-        if (p == 0) {
-            close.back() = u':';
-            p = pos(close, text);
+        const StringView prefixo = StringView(close).substr(0, close.size() - 1);
+        size_t doisPontos = 0;
+        for (size_t p = rtl::FindText(text, prefixo); p != StringView::npos;
+             p = rtl::FindText(text, prefixo, p + 1)) {
+            const size_t seguinte = p + prefixo.size();
+            if (seguinte < text.size() && text[seguinte] == u'>') {
+                return p + 1;
+            }
+            if (seguinte < text.size() && text[seguinte] == u':' && doisPontos == 0) {
+                doisPontos = p + 1;
+            }
         }
-        return p;
+        return doisPontos;
     };
 
     StringView w = pularItens(static_cast<size_t>(anterior), item);
@@ -235,12 +243,11 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
     return result;
 }
 
-// Drops item - 1 elements: each time the text up to the first closing tag (closeTag_, ending in ">") and the
-// character after it, or only L + 2 characters when there is none.
+// Drops item - 1 elements: each time the text up to the first closing tag (closeTag_) and the character after
+// it, or only L + 2 characters when there is none.
 StringView TLeitor::pularItens(size_t anterior, int32_t item) {
     const StringView texto = Nivel_[anterior];
     const int32_t pular = item > 1 ? item - 1 : 0;
-    closeTag_.back() = u'>';
     const StringView fim = StringView(closeTag_).substr(2, closeTag_.size() - 3);
     const bool continua = salto_.nivel == anterior && salto_.versao == versao_[anterior] &&
                           salto_.fim == fim && salto_.itens <= pular;
@@ -267,17 +274,20 @@ void TLeitor::guardarNivel(size_t n, const String& texto) {
 }
 
 rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
-    const StringView g = upperGrupo();
+    upperGrupo();
     const StringView tag = trimView(TAG);
     buildTag(openTag_, u"<", tag, u'>');
     buildTag(closeTag_, u"</", tag, u'>');
-    const size_t ini = pos(openTag_, g);
-    const size_t fechamento = pos(closeTag_, g);
+    if (++leiturasDoGrupo_ == 2) {
+        indexarMarcas();
+    }
+    const size_t ini = posMarca(openTag_);
+    const size_t fechamento = posMarca(closeTag_);
     size_t fim = fechamento;
     const StringView parada = trimView(TAGparada);
     if (!parada.empty()) {
         buildTag(stopTag_, u"<", parada, u'>');
-        fim = pos(stopTag_, g);
+        fim = posMarca(stopTag_);
         if (fim == 0) {
             fim = ini;
         }
@@ -363,8 +373,67 @@ StringView TLeitor::upperGrupo() {
         for (char16_t& c : grupoUpper_) {
             c = upperAscii(c);
         }
+        indexado_ = false;
+        leiturasDoGrupo_ = 0;
     }
     return grupoUpper_;
+}
+
+void TLeitor::indexarMarcas() {
+    const StringView g = grupoUpper_;
+    const auto aberturas = static_cast<size_t>(std::count(g.begin(), g.end(), u'<'));
+    size_t capacidade = 16;
+    while (capacidade < 2 * aberturas) {
+        capacidade *= 2;
+    }
+    marcas_.assign(capacidade, Marca{{}, StringView::npos});
+    indexado_ = true;
+    // Each "<" takes its name up to the first ">" after it; names longer than the longest looked up are left
+    // out, so each ">" looks back over at most that many characters and the pass stays linear on any text.
+    size_t depoisDoUltimo = 0;
+    for (size_t fecha = 0; fecha < g.size(); ++fecha) {
+        if (g[fecha] != u'>') {
+            continue;
+        }
+        const size_t desde =
+            std::max(depoisDoUltimo, fecha > kMaiorNomeIndexado ? fecha - kMaiorNomeIndexado - 1 : 0);
+        for (size_t abre = desde; abre < fecha; ++abre) {
+            if (g[abre] == u'<') {
+                const StringView nome = g.substr(abre + 1, fecha - abre - 1);
+                Marca& slot = slotDaMarca(nome);
+                if (slot.posicao == StringView::npos) {
+                    slot = {nome, abre};
+                }
+            }
+        }
+        depoisDoUltimo = fecha + 1;
+    }
+}
+
+// The slot holding nome, or the empty slot where it would go.
+TLeitor::Marca& TLeitor::slotDaMarca(StringView nome) {
+    uint64_t hash = 14695981039346656037u;
+    for (char16_t c : nome) {
+        hash = (hash ^ c) * 1099511628211u;
+    }
+    const size_t mascara = marcas_.size() - 1;
+    for (size_t i = static_cast<size_t>(hash) & mascara;; i = (i + 1) & mascara) {
+        Marca& slot = marcas_[i];
+        if (slot.posicao == StringView::npos || slot.nome == nome) {
+            return slot;
+        }
+    }
+}
+
+// 1-based position of marca ("<" + name + ">") in the upper-cased group, 0 when absent.
+size_t TLeitor::posMarca(const String& marca) {
+    const StringView nome = StringView(marca).substr(1, marca.size() - 2);
+    if (!indexado_ || nome.size() > kMaiorNomeIndexado || nome.find(u'>') != StringView::npos) {
+        return pos(marca, grupoUpper_);
+    }
+    // The first ">" after a "<" closes the name, so a name without ">" matches only its own entry.
+    const Marca& slot = slotDaMarca(nome);
+    return slot.posicao == StringView::npos ? 0 : slot.posicao + 1;
 }
 
 } // namespace nfe

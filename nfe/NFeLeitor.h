@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace nfe {
 
@@ -49,7 +50,9 @@ public:
     // The item-th element TagInicio inside level nivel-1, stored in level nivel and Grupo; empty when absent.
     // EListError "List index out of bounds (%d)" for a level outside 0..10.
     String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
-    // Content of the first TAG in Grupo converted by Tipo; dates raise on malformed text.
+    // Content of the first TAG in Grupo converted by Tipo; a missing or empty tag gives the type's empty
+    // value (integer 0, empty text, 0.0); dates raise EConvertError on malformed text, tcBoolStr, tcStrOrig,
+    // tcNumStr and tcDe1 always raise "Tag <TAG> com conteúdo inválido. value".
     rtl::Variant rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada = {});
     // CNPJ text, or CPF when CNPJ is blank.
     String rCampoCNPJCPF(StringView TAGparada = {});
@@ -64,6 +67,10 @@ public:
 
 private:
     StringView upperGrupo();
+    void indexarMarcas();
+    size_t posMarca(const String& marca);
+    struct Marca;
+    Marca& slotDaMarca(StringView nome);
     StringView pularItens(size_t anterior, int32_t item);
     void guardarNivel(size_t n, const String& texto);
 
@@ -82,6 +89,16 @@ private:
     // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
     String grupoCache_;
     String grupoUpper_;
+    // Every "<...>" of the upper-cased group by the text between "<" and the next ">", with its first
+    // position, in an open-addressing hash table: from a group's second rCampo on, a tag is looked up instead
+    // of searched. An empty slot has the position npos.
+    struct Marca {
+        StringView nome;
+        size_t posicao;
+    };
+    std::vector<Marca> marcas_;
+    bool indexado_ = false;
+    int32_t leiturasDoGrupo_ = 0;
     // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
     String openTag_;
     String closeTag_;

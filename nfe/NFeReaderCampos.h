@@ -10,29 +10,19 @@
 namespace nfe {
 
 // A missing or empty tag gives the empty text; a date type raises on a malformed value.
-inline String LerStr(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcStr) {
-    return leitor.rCampo(tipo, tag).AsString();
-}
+String LerStr(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcStr);
 
 // 0 for a missing tag; read as text (tcStr) a value that is no number raises the variant conversion error.
-inline int32_t LerInt(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcInt) {
-    return leitor.rCampo(tipo, tag).AsInteger();
-}
+int32_t LerInt(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcInt);
 
 // 0 for a missing tag; a value beyond the Currency range raises the variant overflow error.
-inline rtl::Currency LerCur(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe2) {
-    return leitor.rCampo(tipo, tag).AsCurrency();
-}
+rtl::Currency LerCur(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe2);
 
 // 0.0 for a missing or unreadable tag.
-inline double LerDbl(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe10) {
-    return leitor.rCampo(tipo, tag).AsDouble();
-}
+double LerDbl(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe10);
 
 // 1899-12-30 (0) for a missing tag; a malformed date or time raises.
-inline rtl::TDateTime LerData(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDat) {
-    return leitor.rCampo(tipo, tag).AsDateTime();
-}
+rtl::TDateTime LerData(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDat);
 
 // The found flag of the lookup is never looked at: an unknown code takes the table's first value.
 template <class E>
@@ -43,9 +33,7 @@ E LerCodigo(TLeitor& leitor, StringView tag, E (*strTo)(bool&, StringView),
 }
 
 // Finds the item-th element tag at the level, making it the current group; false when absent.
-inline bool Presente(TLeitor& leitor, int32_t nivel, StringView tag, int32_t item = 1) {
-    return !leitor.rExtrai(nivel, tag, {}, item).empty();
-}
+bool Presente(TLeitor& leitor, int32_t nivel, StringView tag, int32_t item = 1);
 
 // The list loop: the list is cleared, then one item is appended and read per element found at the level,
 // the first, the second, ... until one is missing.

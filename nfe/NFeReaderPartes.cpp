@@ -16,8 +16,9 @@ void LerEmit(TLeitor& leitor, TEmit& emit) {
     emit.CRT = LerCodigo(leitor, u"CRT", StrToCRT);
 }
 
-// Issuer and recipient addresses fall back to Brazil when the country is not given.
-void LerEndereco(TLeitor& leitor, TEndereco& ender) {
+// The eleven tags that addresses and places share, in their order. None of them can raise, so the
+// address fix-ups may come after all of them.
+template <class Endereco> void LerLogradouro(TLeitor& leitor, Endereco& ender) {
     ender.xLgr = LerStr(leitor, u"xLgr");
     ender.nro = LerStr(leitor, u"nro");
     ender.xCpl = LerStr(leitor, u"xCpl");
@@ -27,14 +28,19 @@ void LerEndereco(TLeitor& leitor, TEndereco& ender) {
     ender.UF = LerStr(leitor, u"UF");
     ender.CEP = LerInt(leitor, u"CEP");
     ender.cPais = LerInt(leitor, u"cPais");
+    ender.xPais = LerStr(leitor, u"xPais");
+    ender.fone = LerStr(leitor, u"fone");
+}
+
+// Issuer and recipient addresses fall back to Brazil when the country is not given.
+void LerEndereco(TLeitor& leitor, TEndereco& ender) {
+    LerLogradouro(leitor, ender);
     if (ender.cPais == 0) {
         ender.cPais = 1058;
     }
-    ender.xPais = LerStr(leitor, u"xPais");
     if (ender.xPais.empty()) {
         ender.xPais = u"BRASIL";
     }
-    ender.fone = LerStr(leitor, u"fone");
 }
 
 void LerAvulsa(TLeitor& leitor, TAvulsa& avulsa) {
@@ -72,17 +78,7 @@ void LerDest(TLeitor& leitor, TDest& dest, double versao) {
 void LerLocal(TLeitor& leitor, TLocal& local) {
     local.CNPJCPF = leitor.rCampoCNPJCPF();
     local.xNome = LerStr(leitor, u"xNome");
-    local.xLgr = LerStr(leitor, u"xLgr");
-    local.nro = LerStr(leitor, u"nro");
-    local.xCpl = LerStr(leitor, u"xCpl");
-    local.xBairro = LerStr(leitor, u"xBairro");
-    local.cMun = LerInt(leitor, u"cMun");
-    local.xMun = LerStr(leitor, u"xMun");
-    local.UF = LerStr(leitor, u"UF");
-    local.CEP = LerInt(leitor, u"CEP");
-    local.cPais = LerInt(leitor, u"cPais");
-    local.xPais = LerStr(leitor, u"xPais");
-    local.fone = LerStr(leitor, u"fone");
+    LerLogradouro(leitor, local);
     local.Email = LerStr(leitor, u"email");
     local.IE = LerStr(leitor, u"IE");
 }

@@ -2,19 +2,17 @@
 
 #include "rtl/Exceptions.h"
 
-#include <cmath>
+#include "rtl/SysUtils.h"
 
 namespace rtl {
 
 Currency Currency::FromDouble(double d) {
     // Halves go to even, as the original platform's FPU conversion did.
-    const long double rounded = std::nearbyintl(static_cast<long double>(d) * 10000.0L);
-    constexpr long double kLimit = 9223372036854775808.0L; // 2^63
-    // The comparison is false for NaN too.
-    if (!(rounded >= -kLimit && rounded < kLimit)) {
+    int64_t raw = 0;
+    if (!TryRoundHalfEven(static_cast<long double>(d) * 10000.0L, raw)) {
         throw EVariantOverflowError(kVariantOverflow);
     }
-    return Currency{static_cast<int64_t>(rounded)};
+    return Currency{raw};
 }
 
 double Currency::ToDouble() const {

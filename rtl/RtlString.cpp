@@ -4,6 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
 namespace {
@@ -117,31 +121,44 @@ char16_t localeLower(char16_t c) {
 } // namespace
 
 size_t FindText(StringView s, StringView sub, size_t from) {
-    if (sub.empty() || from > s.size() || s.size() - from < sub.size()) {
+    const size_t m = sub.size();
+    if (m == 0 || from > s.size() || s.size() - from < m) {
         return StringView::npos;
     }
-#ifdef __GLIBC__
-    // The C library's byte search is several times faster than a character loop; a hit at an odd byte
-    // offset straddles two characters and is skipped.
-    const auto* base = reinterpret_cast<const char*>(s.data());
-    const size_t total = s.size() * sizeof(char16_t);
-    const size_t length = sub.size() * sizeof(char16_t);
-    size_t offset = from * sizeof(char16_t);
-    while (total - offset >= length) {
-        const void* hit = memmem(base + offset, total - offset, sub.data(), length);
-        if (hit == nullptr) {
-            return StringView::npos;
+    // Candidates are the positions holding two chosen characters of sub: for a tag ("</name>") the "/" or
+    // the name's first letter and its last letter, much rarer in XML text than "<" and ">".
+    const size_t k1 = m >= 4 ? 1 : 0;
+    const size_t k2 = m >= 4 ? m - 2 : m - 1;
+    const char16_t* d = s.data();
+    const size_t lastStart = s.size() - m;
+    const auto matchesAt = [&](size_t p) {
+        return std::memcmp(d + p, sub.data(), m * sizeof(char16_t)) == 0;
+    };
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi16(static_cast<short>(sub[k1]));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(sub[k2]));
+    for (; i <= lastStart && lastStart - i >= 7; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k2));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
+        // Two mask bits per character.
+        while (mask != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (matchesAt(i + bit / 2)) {
+                return i + bit / 2;
+            }
+            mask &= ~(3u << bit);
         }
-        const auto at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-        if (at % sizeof(char16_t) == 0) {
-            return at / sizeof(char16_t);
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (d[i + k1] == sub[k1] && d[i + k2] == sub[k2] && matchesAt(i)) {
+            return i;
         }
-        offset = at + 1;
     }
     return StringView::npos;
-#else
-    return s.find(sub, from);
-#endif
 }
 
 int32_t PosEx(StringView sub, StringView s, int32_t offset) {

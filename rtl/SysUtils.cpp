@@ -393,20 +393,30 @@ String DateToStr(TDateTime dt) {
     return out;
 }
 
-int64_t RoundHalfEven(long double v) {
-    const long double rounded = std::nearbyintl(v);
+bool TryRoundHalfEven(long double v, int64_t& out) {
     constexpr long double kLimit = 9223372036854775808.0L; // 2^63
-    // Saturates instead of overflowing; NaN gives 0.
-    if (std::isnan(rounded)) {
-        return 0;
+    // What rounds into the 64-bit range; the comparisons are false for NaN too.
+    if (!(v >= -kLimit && v < kLimit - 0.5L)) {
+        return false;
     }
-    if (rounded >= kLimit) {
-        return std::numeric_limits<int64_t>::max();
+    // Truncation and the exact remainder, without the library's slow rounding-mode-aware call.
+    const auto whole = static_cast<int64_t>(v);
+    const long double fraction = v - static_cast<long double>(whole);
+    out = whole;
+    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0)) {
+        out = whole + 1;
+    } else if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0)) {
+        out = whole - 1;
     }
-    if (rounded < -kLimit) {
-        return std::numeric_limits<int64_t>::min();
+    return true;
+}
+
+int64_t RoundHalfEven(long double v) {
+    int64_t out = 0;
+    if (TryRoundHalfEven(v, out) || std::isnan(v)) {
+        return out;
     }
-    return static_cast<int64_t>(rounded);
+    return v > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 } // namespace rtl

@@ -40,5 +40,7 @@ String DateToStr(TDateTime dt);
 // Rounds to the nearest integer, halves to even, in extended precision; saturates beyond the range, 0 for
 // NaN.
 int64_t RoundHalfEven(long double v);
+// The same rounding; false for NaN or a result outside the 64-bit range.
+bool TryRoundHalfEven(long double v, int64_t& out);
 
 } // namespace rtl

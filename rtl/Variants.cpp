@@ -3,7 +3,6 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -53,14 +52,19 @@ bool parseLocaleNumber(StringView s, double& value) {
     return TryStrToFloat(plain, value);
 }
 
+// Rounded halves to even; EVariantOverflowError outside minimum..maximum or for NaN.
+int64_t roundedInRange(double v, int64_t minimum, int64_t maximum) {
+    int64_t rounded = 0;
+    if (!TryRoundHalfEven(v, rounded) || rounded < minimum || rounded > maximum) {
+        throw EVariantOverflowError(kVariantOverflow);
+    }
+    return rounded;
+}
+
 bool textToInt64(StringView s, int64_t minimum, int64_t maximum, int64_t& out) {
     double number = 0.0;
     if (parseLocaleNumber(s, number)) {
-        const long double rounded = std::nearbyintl(static_cast<long double>(number));
-        if (rounded < static_cast<long double>(minimum) || rounded > static_cast<long double>(maximum)) {
-            throw EVariantOverflowError(kVariantOverflow);
-        }
-        out = static_cast<int64_t>(rounded);
+        out = roundedInRange(number, minimum, maximum);
         return true;
     }
     int64_t plain = 0;
@@ -115,14 +119,10 @@ int32_t Variant::AsInteger() const {
         return static_cast<int32_t>(v);
     }
     case Kind::Floating:
-    case Kind::Date: {
-        const long double rounded = std::nearbyintl(static_cast<long double>(std::get<double>(payload_)));
-        if (!(rounded >= std::numeric_limits<int32_t>::min() &&
-              rounded <= std::numeric_limits<int32_t>::max())) {
-            throw EVariantOverflowError(kVariantOverflow);
-        }
-        return static_cast<int32_t>(rounded);
-    }
+    case Kind::Date:
+        return static_cast<int32_t>(roundedInRange(std::get<double>(payload_),
+                                                   std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
     }
     return 0;
 }
@@ -142,14 +142,9 @@ int64_t Variant::AsInt64() const {
     case Kind::Int64:
         return std::get<int64_t>(payload_);
     case Kind::Floating:
-    case Kind::Date: {
-        const long double rounded = std::nearbyintl(static_cast<long double>(std::get<double>(payload_)));
-        constexpr long double kLimit = 9223372036854775808.0L; // 2^63
-        if (!(rounded >= -kLimit && rounded < kLimit)) {
-            throw EVariantOverflowError(kVariantOverflow);
-        }
-        return static_cast<int64_t>(rounded);
-    }
+    case Kind::Date:
+        return roundedInRange(std::get<double>(payload_), std::numeric_limits<int64_t>::min(),
+                              std::numeric_limits<int64_t>::max());
     }
     return 0;
 }

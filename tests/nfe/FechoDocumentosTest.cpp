@@ -1,4 +1,5 @@
 // The closing groups of real invoices written by other tools.
+#include "DocumentoTeste.h"
 #include "nfe/NFeDocumento.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "rtl/SysUtils.h"
@@ -10,24 +11,9 @@
 namespace {
 
 using namespace nfe;
+using documento_teste::NotaDoArquivo;
+using documento_teste::U8;
 using rtl::String;
-
-// Through the load road, as the import reads a file; the component owns the document.
-class NotaDoArquivo {
-public:
-    explicit NotaDoArquivo(const char* nome) {
-        componente_.NotasFiscais.LoadFromFile(rtl::FromUtf8(std::string(UXML_FIXTURES "/peers/") + nome));
-        EXPECT_EQ(componente_.NotasFiscais.Count(), 1) << nome;
-    }
-    const TNFe* operator->() const { return &componente_.NotasFiscais.Items(0).NFe; }
-
-private:
-    TNFeComponent componente_;
-};
-
-std::string U8(const String& s) {
-    return rtl::ToUtf8(s);
-}
 
 bool Comeca(const String& s, std::string_view inicio) {
     return U8(s).starts_with(inicio);

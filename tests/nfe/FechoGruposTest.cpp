@@ -1,4 +1,5 @@
 // The closing groups read from small documents: present, absent, and the failures they raise.
+#include "DocumentoTeste.h"
 #include "ExpectThrowMsg.h"
 #include "nfe/NFeDocumento.h"
 #include "nfe/NFeReader.h"
@@ -12,16 +13,11 @@
 namespace {
 
 using namespace nfe;
+using documento_teste::Documento;
+using documento_teste::Ler;
+using documento_teste::LerTexto;
+using documento_teste::U8;
 using rtl::String;
-
-String Documento(std::u16string_view corpo, std::u16string_view versao = u"4.00") {
-    String texto = u"<NFe><infNFe Id=\"NFe123\" versao=\"";
-    texto += versao;
-    texto += u"\">";
-    texto += corpo;
-    texto += u"</infNFe></NFe>";
-    return texto;
-}
 
 // An authorised document: the envelope carries the document and, after it, the protocol.
 String Processo(std::u16string_view corpo, std::u16string_view protocolo) {
@@ -29,22 +25,6 @@ String Processo(std::u16string_view corpo, std::u16string_view protocolo) {
     texto += protocolo;
     texto += u"</nfeProc>";
     return texto;
-}
-
-void Ler(TNFe& nfe, const String& texto) {
-    TNFeR leitor(nfe);
-    leitor.Leitor.Arquivo = texto;
-    EXPECT_TRUE(leitor.LerXml());
-}
-
-std::unique_ptr<TNFe> LerCorpo(std::u16string_view corpo, std::u16string_view versao = u"4.00") {
-    auto nfe = std::make_unique<TNFe>();
-    Ler(*nfe, Documento(corpo, versao));
-    return nfe;
-}
-
-std::string U8(const String& s) {
-    return rtl::ToUtf8(s);
 }
 
 TEST(FechoTabelas, CodesInTableOrderAndUnknownCodes) {
@@ -86,13 +66,13 @@ TEST(FechoTabelas, CodesInTableOrderAndUnknownCodes) {
 }
 
 TEST(FechoGrupos, PresentGroupsFillTheirFields) {
-    auto nfe = LerCorpo(u"<infIntermed><CNPJ>12345678000199</CNPJ><idCadIntTran>loja&amp;cia</idCadIntTran>"
-                        u"</infIntermed>"
-                        u"<infAdic><infAdFisco>fisco</infAdFisco><infCpl>complemento</infCpl></infAdic>"
-                        u"<compra><xNEmp>E1</xNEmp><xPed>P2</xPed><xCont>C3</xCont></compra>"
-                        u"<infRespTec><CNPJ>11222333000144</CNPJ><xContato>Ana</xContato>"
-                        u"<email>a@b.c</email><fone>1133334444</fone><idCSRT>01</idCSRT>"
-                        u"<hashCSRT>aGFzaA==</hashCSRT></infRespTec>");
+    auto nfe = Ler(u"<infIntermed><CNPJ>12345678000199</CNPJ><idCadIntTran>loja&amp;cia</idCadIntTran>"
+                   u"</infIntermed>"
+                   u"<infAdic><infAdFisco>fisco</infAdFisco><infCpl>complemento</infCpl></infAdic>"
+                   u"<compra><xNEmp>E1</xNEmp><xPed>P2</xPed><xCont>C3</xCont></compra>"
+                   u"<infRespTec><CNPJ>11222333000144</CNPJ><xContato>Ana</xContato>"
+                   u"<email>a@b.c</email><fone>1133334444</fone><idCSRT>01</idCSRT>"
+                   u"<hashCSRT>aGFzaA==</hashCSRT></infRespTec>");
     EXPECT_EQ(U8(nfe->infIntermed.CNPJ), "12345678000199");
     EXPECT_EQ(U8(nfe->infIntermed.idCadIntTran), "loja&cia");
     EXPECT_EQ(U8(nfe->InfAdic.infAdFisco), "fisco");
@@ -115,7 +95,8 @@ TEST(FechoGrupos, MissingTagsOfAPresentGroupWriteEmptyValues) {
     nfe.infRespTec.idCSRT = 7;
     nfe.cana.vFor = rtl::Currency::FromInt(5);
     // An intermediary identified by CPF: only CNPJ is looked for.
-    Ler(nfe, Documento(u"<infIntermed><CPF>12345678901</CPF></infIntermed><compra><xNEmp>E</xNEmp></compra>"
+    LerTexto(nfe,
+             Documento(u"<infIntermed><CPF>12345678901</CPF></infIntermed><compra><xNEmp>E</xNEmp></compra>"
                        u"<infRespTec><CNPJ>1</CNPJ></infRespTec><cana><safra>2020</safra></cana>"));
     EXPECT_EQ(U8(nfe.infIntermed.CNPJ), "");
     EXPECT_EQ(U8(nfe.compra.xPed), "");
@@ -140,7 +121,7 @@ TEST(FechoGrupos, AbsentGroupsKeepWhatTheyHeld) {
     nfe.infNFeSupl.qrCode = u"q";
     nfe.procNFe.nProt = u"n";
     nfe.procNFe.cStat = 100;
-    Ler(nfe, Documento(u"<ide><nNF>1</nNF></ide>"));
+    LerTexto(nfe, Documento(u"<ide><nNF>1</nNF></ide>"));
 
     EXPECT_EQ(U8(nfe.infIntermed.CNPJ), "i");
     EXPECT_EQ(U8(nfe.InfAdic.infCpl), "c");
@@ -161,7 +142,7 @@ TEST(FechoGrupos, AbsentGroupsKeepWhatTheyHeld) {
 }
 
 TEST(FechoGrupos, NewDocumentWithoutClosingGroupsHoldsDefaults) {
-    auto nfe = LerCorpo(u"<ide><nNF>1</nNF></ide>");
+    auto nfe = Ler(u"<ide><nNF>1</nNF></ide>");
     const TProcNFe& p = nfe->procNFe;
     EXPECT_EQ(p.tpAmb, TTipoAmbiente::taProducao);
     EXPECT_EQ(p.dhRecbto, 0.0);
@@ -178,16 +159,16 @@ TEST(FechoGrupos, NewDocumentWithoutClosingGroupsHoldsDefaults) {
 }
 
 TEST(FechoInfAdic, ListsAreReadInDocumentOrderFromTheirOwnStartTags) {
-    auto nfe = LerCorpo(u"<infAdic><infCpl>x</infCpl>"
-                        u"<obsCont xCampo=\"um\"><xTexto>primeiro</xTexto></obsCont>"
-                        u"<obsCont xCampo='dois'><xTexto>segundo</xTexto></obsCont>"
-                        u"<obsCont><xTexto>sem campo</xTexto></obsCont>"
-                        u"<obsFisco xCampo=\"f\"><xTexto>fisco</xTexto></obsFisco>"
-                        u"<procRef><nProc>P1</nProc><indProc>9</indProc></procRef>"
-                        u"<procRef><nProc>P2</nProc><indProc>4</indProc><tpAto>08</tpAto></procRef>"
-                        u"<procRef><nProc>P3</nProc><indProc>1</indProc><tpAto>8</tpAto></procRef>"
-                        u"<procRef><nProc>P4</nProc><indProc>3</indProc><tpAto>12</tpAto></procRef>"
-                        u"</infAdic>");
+    auto nfe = Ler(u"<infAdic><infCpl>x</infCpl>"
+                   u"<obsCont xCampo=\"um\"><xTexto>primeiro</xTexto></obsCont>"
+                   u"<obsCont xCampo='dois'><xTexto>segundo</xTexto></obsCont>"
+                   u"<obsCont><xTexto>sem campo</xTexto></obsCont>"
+                   u"<obsFisco xCampo=\"f\"><xTexto>fisco</xTexto></obsFisco>"
+                   u"<procRef><nProc>P1</nProc><indProc>9</indProc></procRef>"
+                   u"<procRef><nProc>P2</nProc><indProc>4</indProc><tpAto>08</tpAto></procRef>"
+                   u"<procRef><nProc>P3</nProc><indProc>1</indProc><tpAto>8</tpAto></procRef>"
+                   u"<procRef><nProc>P4</nProc><indProc>3</indProc><tpAto>12</tpAto></procRef>"
+                   u"</infAdic>");
     const TInfAdic& a = nfe->InfAdic;
     ASSERT_EQ(a.obsCont.Count(), 3);
     EXPECT_EQ(U8(a.obsCont.Items(0).xCampo), "um");
@@ -225,10 +206,10 @@ TEST(FechoInfAdic, PresentGroupReplacesItsListsAndIgnoresObservationsOfTheItems)
     nfe.InfAdic.obsCont.New();
     nfe.InfAdic.obsFisco.New();
     nfe.InfAdic.procRef.New();
-    Ler(nfe, Documento(u"<det nItem=\"1\"><prod><cProd>1</cProd></prod>"
-                       u"<obsItem><obsCont xCampo=\"item\"><xTexto>do item</xTexto></obsCont>"
-                       u"<obsFisco xCampo=\"item\"><xTexto>do item</xTexto></obsFisco></obsItem></det>"
-                       u"<infAdic><infCpl>sem observacoes</infCpl></infAdic>"));
+    LerTexto(nfe, Documento(u"<det nItem=\"1\"><prod><cProd>1</cProd></prod>"
+                            u"<obsItem><obsCont xCampo=\"item\"><xTexto>do item</xTexto></obsCont>"
+                            u"<obsFisco xCampo=\"item\"><xTexto>do item</xTexto></obsFisco></obsItem></det>"
+                            u"<infAdic><infCpl>sem observacoes</infCpl></infAdic>"));
     EXPECT_EQ(U8(nfe.InfAdic.infCpl), "sem observacoes");
     EXPECT_EQ(nfe.InfAdic.obsCont.Count(), 0);
     EXPECT_EQ(nfe.InfAdic.obsFisco.Count(), 0);
@@ -258,7 +239,7 @@ TEST(FechoExporta, EitherLayoutLeavesTheOtherTagsEmpty) {
         TNFe nfe;
         nfe.exporta.UFembarq = u"velho";
         nfe.exporta.UFSaidaPais = u"velho";
-        Ler(nfe, Documento(c.corpo));
+        LerTexto(nfe, Documento(c.corpo));
         EXPECT_EQ(U8(nfe.exporta.UFembarq), c.UFembarq);
         EXPECT_EQ(U8(nfe.exporta.xLocEmbarq), c.xLocEmbarq);
         EXPECT_EQ(U8(nfe.exporta.UFSaidaPais), c.UFSaidaPais);
@@ -278,7 +259,7 @@ TEST(FechoCana, ValuesDailySuppliesAndDeductions) {
         u"<vFor>900.00</vFor><vTotDed>20.70</vTotDed><vLiqFor>879.30</vLiqFor>"
         u"<deduc><xDed>frete</xDed><vDed>20.50</vDed></deduc><deduc><xDed>taxa</xDed><vDed>0.2</vDed></deduc>"
         u"</cana>";
-    auto nfe = LerCorpo(corpo);
+    auto nfe = Ler(corpo);
     const TCana& c = nfe->cana;
     EXPECT_EQ(U8(c.safra), "2013/2014");
     EXPECT_EQ(U8(c.ref), "06/2013");
@@ -301,8 +282,8 @@ TEST(FechoCana, ValuesDailySuppliesAndDeductions) {
 }
 
 TEST(FechoCana, DailyQuantityGoesToTheNearestTenThousandth) {
-    auto nfe = LerCorpo(u"<cana><forDia dia=\"1\"><qtde>10.12346</qtde></forDia>"
-                        u"<forDia dia=' 2 '><qtde>0,00004</qtde></forDia></cana>");
+    auto nfe = Ler(u"<cana><forDia dia=\"1\"><qtde>10.12346</qtde></forDia>"
+                   u"<forDia dia=' 2 '><qtde>0,00004</qtde></forDia></cana>");
     ASSERT_EQ(nfe->cana.fordia.Count(), 2);
     EXPECT_EQ(nfe->cana.fordia.Items(0).qtde, rtl::Currency::FromRaw(101235));
     EXPECT_EQ(nfe->cana.fordia.Items(1).dia, 2);
@@ -347,7 +328,8 @@ TEST(FechoCana, DayThatIsNoNumberRaisesAndKeepsTheItemAppended) {
 
 TEST(FechoAssinatura, ReadFromTheWholeTextAndEmptiedWhenUnsigned) {
     TNFe nfe;
-    Ler(nfe,
+    LerTexto(
+        nfe,
         Processo(
             u"<ide><nNF>1</nNF></ide>",
             u"<Signature><SignedInfo><Reference URI=\"#NFe35220499999999000191550010000076381418267635\">"
@@ -362,7 +344,7 @@ TEST(FechoAssinatura, ReadFromTheWholeTextAndEmptiedWhenUnsigned) {
     EXPECT_EQ(U8(nfe.procNFe.digVal), "prot=");
 
     // The signature step runs for every document, so a second, unsigned one clears the four values.
-    Ler(nfe, Documento(u"<ide><nNF>2</nNF></ide>"));
+    LerTexto(nfe, Documento(u"<ide><nNF>2</nNF></ide>"));
     EXPECT_EQ(U8(nfe.signature.URI), "");
     EXPECT_EQ(U8(nfe.signature.DigestValue), "");
     EXPECT_EQ(U8(nfe.signature.SignatureValue), "");
@@ -389,7 +371,7 @@ TEST(FechoSupl, QrCodeLosesTheDelimitersOfUpToTwoCdataSections) {
         String corpo = u"<infNFeSupl><qrCode>";
         corpo += c.qrCode;
         corpo += u"</qrCode><urlChave>www.sefaz/consulta</urlChave></infNFeSupl>";
-        auto nfe = LerCorpo(corpo);
+        auto nfe = Ler(corpo);
         EXPECT_EQ(U8(nfe->infNFeSupl.qrCode), c.esperado);
         EXPECT_EQ(U8(nfe->infNFeSupl.urlChave), "www.sefaz/consulta");
     }
@@ -420,7 +402,7 @@ TEST(FechoProtocolo, FieldsCodesAndReceiptTime) {
             u"<dhRecbto>2019-05-20T10:11:12-03:00</dhRecbto><nProt>135220439686576</nProt>"
             u"<digVal>kh+7f45=</digVal><cStat>1.00</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
             u"<cMsg>-200</cMsg><xMsg>msg &lt;1&gt;</xMsg></infProt></protNFe>";
-        Ler(nfe, Processo(u"<ide><nNF>1</nNF></ide>", protocolo));
+        LerTexto(nfe, Processo(u"<ide><nNF>1</nNF></ide>", protocolo));
         const TProcNFe& p = nfe.procNFe;
         EXPECT_EQ(p.tpAmb, c.esperado);
         EXPECT_EQ(U8(p.verAplic), "SP_NFE_PL009_V4");
@@ -464,9 +446,9 @@ TEST(FechoProtocolo, MalformedReceiptTimeRaises) {
 TEST(FechoVersao, ClosingGroupsDoNotDependOnTheLayoutVersion) {
     for (std::u16string_view versao : {u"1.10", u"2.00", u"3.10", u"4.00"}) {
         SCOPED_TRACE(U8(String(versao)));
-        auto nfe = LerCorpo(u"<exporta><UFEmbarq>RS</UFEmbarq></exporta><infRespTec><idCSRT>2</idCSRT>"
-                            u"</infRespTec><infNFeSupl><urlChave>u</urlChave></infNFeSupl>",
-                            versao);
+        auto nfe = Ler(u"<exporta><UFEmbarq>RS</UFEmbarq></exporta><infRespTec><idCSRT>2</idCSRT>"
+                       u"</infRespTec><infNFeSupl><urlChave>u</urlChave></infNFeSupl>",
+                       versao);
         EXPECT_DOUBLE_EQ(nfe->infNFe.GetVersao(), rtl::StrToFloat(String(versao)));
         EXPECT_EQ(U8(nfe->exporta.UFembarq), "RS");
         EXPECT_EQ(nfe->infRespTec.idCSRT, 2);

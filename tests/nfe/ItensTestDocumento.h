@@ -1,5 +1,6 @@
 #pragma once
 // Small documents made of item elements, read through the whole reader, for the item and tax tests.
+#include "DocumentoTeste.h"
 #include "nfe/NFeDocumento.h"
 #include "nfe/NFeReader.h"
 #include "rtl/RtlString.h"
@@ -17,14 +18,12 @@ struct Opcoes {
 
 // The document text around the given item elements: infNFe, an ide with tpNF, the items and a total.
 inline std::string Documento(std::string_view dets, Opcoes o = {}) {
-    std::string t = "<NFe><infNFe Id=\"NFe35200112345678000199550010000000011000000010\" versao=\"";
-    t += o.versao;
-    t += "\"><ide><tpNF>";
-    t += o.tpNF;
-    t += "</tpNF></ide>";
-    t += dets;
-    t += "<total><ICMSTot><vNF>10.00</vNF></ICMSTot></total></infNFe></NFe>";
-    return t;
+    std::string corpo = "<ide><tpNF>";
+    corpo += o.tpNF;
+    corpo += "</tpNF></ide>";
+    corpo += dets;
+    corpo += "<total><ICMSTot><vNF>10.00</vNF></ICMSTot></total>";
+    return documento_teste::Documento(corpo, o.versao);
 }
 
 // Reads a document text into a new TNFe; the reader is handed back for a look at its scanner.
@@ -60,12 +59,7 @@ inline Leitura LerItem(std::string_view corpo, Opcoes o = {}) {
     return LerDocumento(Det("1", corpo), o);
 }
 
-inline std::string U8(const rtl::String& s) {
-    return rtl::ToUtf8(s);
-}
-
-inline rtl::Currency Valor(int64_t decimosMilesimos) {
-    return rtl::Currency::FromRaw(decimosMilesimos);
-}
+using documento_teste::U8;
+using documento_teste::Valor;
 
 } // namespace itens_teste

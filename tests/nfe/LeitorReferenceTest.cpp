@@ -97,9 +97,10 @@ struct Referencia {
 };
 
 String textoAleatorio(std::mt19937& rng) {
-    static const char16_t* const pecas[] = {
-        u"<a>", u"</a>", u"<a x=\"1\">", u"</a:", u"<b>", u"</b>", u"<A>",  u"</A>",  u" ", u"v",
-        u"<a:", u">",    u"<",           u"</",   u"<B>", u"\t",   u"<ab>", u"</ab>", u"é", u"<a/>"};
+    static const char16_t* const pecas[] = {u"<a>", u"</a>", u"<a x=\"1\">", u"</a:", u"<b>",   u"</b>",
+                                            u"<A>", u"</A>", u" ",           u"v",    u"<a:",   u">",
+                                            u"<",   u"</",   u"<B>",         u"\t",   u"<ab>",  u"</ab>",
+                                            u"é",   u"<a/>", u"<a<b>",       u"<a>>", u"<//a>", u"<>"};
     std::uniform_int_distribution<size_t> quantas(0, 24);
     std::uniform_int_distribution<size_t> qual(0, std::size(pecas) - 1);
     String texto;
@@ -111,7 +112,7 @@ String textoAleatorio(std::mt19937& rng) {
 
 TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
     std::mt19937 rng(20240305);
-    const StringView nomes[] = {u"a", u"b", u"ab", u" a ", u"A", u"a x=\"1\""};
+    const StringView nomes[] = {u"a", u"b", u"ab", u" a ", u"A", u"a x=\"1\"", u"a<b", u"a>", u"/a", u""};
     std::uniform_int_distribution<size_t> qualNome(0, std::size(nomes) - 1);
     std::uniform_int_distribution<int32_t> qualItem(-1, 5);
     for (int rodada = 0; rodada < 4000; ++rodada) {
@@ -134,9 +135,16 @@ TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
             for (int32_t k = 0; k <= 3; ++k) {
                 ASSERT_EQ(leitor.Nivel(k), ref.nivel[static_cast<size_t>(k)]);
             }
-            const StringView tag = nomes[qualNome(rng)];
-            const StringView parada = rng() % 3 == 0 ? nomes[qualNome(rng)] : StringView();
-            ASSERT_EQ(leitor.rCampo(TTipoCampo::tcEsp, tag, parada).AsString(), ref.rCampo(tag, parada));
+            // Several fields per group: the later ones are looked up in the group's tag index.
+            for (int campo = 0; campo < 4; ++campo) {
+                const StringView tag = nomes[qualNome(rng)];
+                const StringView parada = rng() % 3 == 0 ? nomes[qualNome(rng)] : StringView();
+                ASSERT_EQ(leitor.rCampo(TTipoCampo::tcEsp, tag, parada).AsString(), ref.rCampo(tag, parada));
+            }
+            if (rng() % 4 == 0) {
+                leitor.Grupo = textoAleatorio(rng);
+                ref.grupo = leitor.Grupo;
+            }
             if (rng() % 5 == 0) {
                 leitor.Arquivo = textoAleatorio(rng);
             }

@@ -76,14 +76,32 @@ TEST(TLeitorCampo, StopTag) {
 }
 
 TEST(TLeitorCampo, FollowsChangesOfGrupo) {
-    TLeitor leitor = leitorDoGrupo(u"<a>1</a>");
+    TLeitor leitor = leitorDoGrupo(u"<a>1</a><b>x</b>");
     EXPECT_EQ(texto(leitor, u"a"), u"1");
-    leitor.Grupo = u"<a>2</a>"; // same length, other contents
+    EXPECT_EQ(texto(leitor, u"b"), u"x"); // the second read of a group goes through its tag index
+    leitor.Grupo = u"<a>2</a><c>y</c>";   // same length, other contents
     EXPECT_EQ(texto(leitor, u"a"), u"2");
+    EXPECT_EQ(texto(leitor, u"c"), u"y");
+    EXPECT_EQ(texto(leitor, u"b"), u"");
     leitor.Grupo[3] = u'3';
+    leitor.Grupo[9] = u'd';
+    leitor.Grupo[14] = u'd';
     EXPECT_EQ(texto(leitor, u"a"), u"3");
+    EXPECT_EQ(texto(leitor, u"d"), u"y");
+    EXPECT_EQ(texto(leitor, u"c"), u"");
     leitor.Grupo.clear();
     EXPECT_EQ(texto(leitor, u"a"), u"");
+    EXPECT_EQ(texto(leitor, u"a"), u"");
+}
+
+TEST(TLeitorCampo, LongAndOddTagNamesAfterTheFirstRead) {
+    const String longo(70, u'n');
+    TLeitor leitor = leitorDoGrupo(u"<x>0</x><" + longo + u">1</" + longo + u"><a>b>2</a>b><<c>3</c>");
+    EXPECT_EQ(texto(leitor, u"x"), u"0");
+    EXPECT_EQ(texto(leitor, longo.c_str()), u"1");
+    EXPECT_EQ(texto(leitor, u"a>b"), u"2");
+    EXPECT_EQ(texto(leitor, u"c"), u"3");
+    EXPECT_EQ(texto(leitor, u"<c"), u"");
 }
 
 TEST(TLeitorCampo, EspKeepsEntitiesAndCdata) {

@@ -1,6 +1,7 @@
 // The parties read from small documents: present and absent groups, replacements and version gates.
+#include "DocumentoTeste.h"
+#include "EnderecoEsperado.h"
 #include "ExpectThrowMsg.h"
-#include "PartesTotaisDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,11 @@
 namespace {
 
 using namespace nfe;
-using partes_totais::Ler;
-using partes_totais::LerDocumento;
-using partes_totais::U8;
-using partes_totais::Valor;
+using documento_teste::Ler;
+using documento_teste::LerDocumento;
+using documento_teste::U8;
+using documento_teste::Valor;
+using endereco_teste::ConfereEndereco;
 
 constexpr std::string_view kEmit = R"(<emit><CNPJ>12345678000199</CNPJ><xNome>Padaria &amp; Cia</xNome>
 <xFant>Padaria</xFant><enderEmit><xLgr>Rua A</xLgr><nro>10</nro><xCpl>Loja 2</xCpl><xBairro>Centro</xBairro>
@@ -33,19 +35,9 @@ TEST(PartesLeitura, EmitFillsEveryFieldAndItsAddress) {
     EXPECT_EQ(U8(emit.IM), "777");
     EXPECT_EQ(U8(emit.CNAE), "1091101");
     EXPECT_EQ(emit.CRT, TCRT::crtSimplesNacional);
-    const TenderEmit& ender = emit.EnderEmit;
-    EXPECT_EQ(U8(ender.xLgr), "Rua A");
-    EXPECT_EQ(U8(ender.nro), "10");
-    EXPECT_EQ(U8(ender.xCpl), "Loja 2");
-    EXPECT_EQ(U8(ender.xBairro), "Centro");
-    EXPECT_EQ(ender.cMun, 3550308);
-    EXPECT_EQ(U8(ender.xMun), "Sao Paulo");
-    EXPECT_EQ(U8(ender.UF), "SP");
     // Only the digits count: the hyphen and the leading zero are lost.
-    EXPECT_EQ(ender.CEP, 1310100);
-    EXPECT_EQ(ender.cPais, 1058);
-    EXPECT_EQ(U8(ender.xPais), "Brasil");
-    EXPECT_EQ(U8(ender.fone), "1133334444");
+    ConfereEndereco(emit.EnderEmit, {"Rua A", "10", "Loja 2", "Centro", 3550308, "Sao Paulo", "SP", 1310100,
+                                     1058, "Brasil", "1133334444"});
 }
 
 TEST(PartesLeitura, CnpjOrCpf) {
@@ -197,18 +189,8 @@ TEST(PartesLeitura, DestFillsEveryFieldAndItsAddress) {
     EXPECT_EQ(U8(dest.ISUF), "123");
     EXPECT_EQ(U8(dest.IM), "456");
     EXPECT_EQ(U8(dest.Email), "c@x.com");
-    const TenderDest& ender = dest.EnderDest;
-    EXPECT_EQ(U8(ender.xLgr), "Rua B");
-    EXPECT_EQ(U8(ender.nro), "2");
-    EXPECT_EQ(U8(ender.xCpl), "");
-    EXPECT_EQ(U8(ender.xBairro), "Bela Vista");
-    EXPECT_EQ(ender.cMun, 4314902);
-    EXPECT_EQ(U8(ender.xMun), "Porto Alegre");
-    EXPECT_EQ(U8(ender.UF), "RS");
-    EXPECT_EQ(ender.CEP, 90000000);
-    EXPECT_EQ(ender.cPais, 1058);
-    EXPECT_EQ(U8(ender.xPais), "BRASIL");
-    EXPECT_EQ(U8(ender.fone), "5133");
+    ConfereEndereco(dest.EnderDest, {"Rua B", "2", "", "Bela Vista", 4314902, "Porto Alegre", "RS", 90000000,
+                                     1058, "BRASIL", "5133"});
 }
 
 TEST(PartesLeitura, DestVersionGatesAndRecipientIndicator) {
@@ -266,17 +248,8 @@ TEST(PartesLeitura, RetiradaAndEntregaFillEveryField) {
     const TRetirada& r = nfe->Retirada;
     EXPECT_EQ(U8(r.CNPJCPF), "11");
     EXPECT_EQ(U8(r.xNome), "Deposito");
-    EXPECT_EQ(U8(r.xLgr), "Rua C");
-    EXPECT_EQ(U8(r.nro), "3");
-    EXPECT_EQ(U8(r.xCpl), "Fundos");
-    EXPECT_EQ(U8(r.xBairro), "Industrial");
-    EXPECT_EQ(r.cMun, 4106902);
-    EXPECT_EQ(U8(r.xMun), "Curitiba");
-    EXPECT_EQ(U8(r.UF), "PR");
-    EXPECT_EQ(r.CEP, 80000000);
-    EXPECT_EQ(r.cPais, 1058);
-    EXPECT_EQ(U8(r.xPais), "BRASIL");
-    EXPECT_EQ(U8(r.fone), "41");
+    ConfereEndereco(
+        r, {"Rua C", "3", "Fundos", "Industrial", 4106902, "Curitiba", "PR", 80000000, 1058, "BRASIL", "41"});
     EXPECT_EQ(U8(r.Email), "d@x.com");
     EXPECT_EQ(U8(r.IE), "999");
     const TEntrega& e = nfe->Entrega;

@@ -1,39 +1,24 @@
 // Parties, totals, transport, billing and payment of real invoices, read through the load road.
+#include "DocumentoTeste.h"
+#include "EnderecoEsperado.h"
 #include "nfe/NFeNotasFiscais.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace nfe;
+using documento_teste::NotaDoArquivo;
+using documento_teste::U8;
+using documento_teste::Valor;
+using endereco_teste::ConfereEndereco;
 
-std::string U8(const String& s) {
-    return rtl::ToUtf8(s);
-}
-
-rtl::Currency Valor(int64_t decimosMilesimos) {
-    return rtl::Currency::FromRaw(decimosMilesimos);
-}
-
-class PartesTotaisPeers : public ::testing::Test {
-protected:
-    const TNFe& Carregar(const char* arquivo) {
-        const auto caminho = std::filesystem::path(UXML_FIXTURES) / "peers" / arquivo;
-        componente_.NotasFiscais.LoadFromFile(rtl::FromUtf8(caminho.string()));
-        EXPECT_EQ(componente_.NotasFiscais.Count(), 1);
-        return componente_.NotasFiscais.Items(0).NFe;
-    }
-
-private:
-    TNFeComponent componente_;
-};
-
-TEST_F(PartesTotaisPeers, NfceLayout400) {
-    const TNFe& nfe = Carregar("ts-lib/complete-xml-production-protocoled.xml");
+TEST(PartesTotaisPeers, NfceLayout400) {
+    const NotaDoArquivo nota("ts-lib/complete-xml-production-protocoled.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(nfe.infNFe.GetVersao(), 4.0);
 
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "03916076000583");
@@ -44,18 +29,8 @@ TEST_F(PartesTotaisPeers, NfceLayout400) {
     EXPECT_EQ(U8(nfe.Emit.IM), "");
     EXPECT_EQ(U8(nfe.Emit.CNAE), "");
     EXPECT_EQ(nfe.Emit.CRT, TCRT::crtRegimeNormal);
-    const TenderEmit& ee = nfe.Emit.EnderEmit;
-    EXPECT_EQ(U8(ee.xLgr), "Rua Silvino Ciarini");
-    EXPECT_EQ(U8(ee.nro), "S/N");
-    EXPECT_EQ(U8(ee.xCpl), "teste");
-    EXPECT_EQ(U8(ee.xBairro), "Industriarios");
-    EXPECT_EQ(ee.cMun, 4204301);
-    EXPECT_EQ(U8(ee.xMun), "Concordia");
-    EXPECT_EQ(U8(ee.UF), "SC");
-    EXPECT_EQ(ee.CEP, 89705110);
-    EXPECT_EQ(ee.cPais, 1058);
-    EXPECT_EQ(U8(ee.xPais), "BRASIL");
-    EXPECT_EQ(U8(ee.fone), "99999999999");
+    ConfereEndereco(nfe.Emit.EnderEmit, {"Rua Silvino Ciarini", "S/N", "teste", "Industriarios", 4204301,
+                                         "Concordia", "SC", 89705110, 1058, "BRASIL", "99999999999"});
 
     EXPECT_EQ(U8(nfe.Dest.CNPJCPF), "03916076000583");
     EXPECT_EQ(U8(nfe.Dest.xNome), "TESTE saiudh uiashd uiahdhasu");
@@ -100,8 +75,9 @@ TEST_F(PartesTotaisPeers, NfceLayout400) {
 }
 
 // Layout 3.00: each payment is a pag element of its own, with its card.
-TEST_F(PartesTotaisPeers, NfceLayout300WithCards) {
-    const TNFe& nfe = Carregar("php-legacy-lib/exemploNFCe.xml");
+TEST(PartesTotaisPeers, NfceLayout300WithCards) {
+    const NotaDoArquivo nota("php-legacy-lib/exemploNFCe.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "04501136000136");
     EXPECT_EQ(U8(nfe.Emit.xNome), "L J GUERRA E CIA LTDA");
     EXPECT_EQ(U8(nfe.Emit.EnderEmit.xCpl), "01-1");
@@ -128,8 +104,9 @@ TEST_F(PartesTotaisPeers, NfceLayout300WithCards) {
     }
 }
 
-TEST_F(PartesTotaisPeers, NfeLayout200) {
-    const TNFe& nfe = Carregar("php-legacy-lib/35101158716523000119550010000000011003000000-nfe.xml");
+TEST(PartesTotaisPeers, NfeLayout200) {
+    const NotaDoArquivo nota("php-legacy-lib/35101158716523000119550010000000011003000000-nfe.xml");
+    const TNFe& nfe = nota.NFe();
     EXPECT_EQ(nfe.infNFe.GetVersao(), 2.0);
 
     EXPECT_EQ(U8(nfe.Emit.CNPJCPF), "58716523000119");
@@ -139,16 +116,8 @@ TEST_F(PartesTotaisPeers, NfeLayout200) {
     EXPECT_EQ(U8(nfe.Emit.IM), "95095870");
     EXPECT_EQ(U8(nfe.Emit.CNAE), "0131380");
     EXPECT_EQ(nfe.Emit.CRT, TCRT::crtRegimeNormal);
-    const TenderEmit& ee = nfe.Emit.EnderEmit;
-    EXPECT_EQ(U8(ee.xLgr), "RUA DOS PATRIOTAS");
-    EXPECT_EQ(U8(ee.nro), "897");
-    EXPECT_EQ(U8(ee.xCpl), "ARMAZEM 42");
-    EXPECT_EQ(U8(ee.xBairro), "IPIRANGA");
-    EXPECT_EQ(ee.cMun, 3550308);
-    EXPECT_EQ(U8(ee.xMun), "Sao Paulo");
-    EXPECT_EQ(U8(ee.UF), "SP");
-    EXPECT_EQ(ee.CEP, 4207040);
-    EXPECT_EQ(U8(ee.fone), "1120677300");
+    ConfereEndereco(nfe.Emit.EnderEmit, {"RUA DOS PATRIOTAS", "897", "ARMAZEM 42", "IPIRANGA", 3550308,
+                                         "Sao Paulo", "SP", 4207040, 1058, "BRASIL", "1120677300"});
 
     EXPECT_EQ(U8(nfe.Dest.CNPJCPF), "02536490000170");
     EXPECT_EQ(U8(nfe.Dest.xNome), "WARDY CONFECCOES LTDA");
@@ -156,13 +125,8 @@ TEST_F(PartesTotaisPeers, NfeLayout200) {
     EXPECT_EQ(U8(nfe.Dest.Email), "wardy@wardy.com.br");
     // Before 3.00 the indicator is not read: the new document's value stays.
     EXPECT_EQ(nfe.Dest.indIEDest, TindIEDest::inContribuinte);
-    const TenderDest& ed = nfe.Dest.EnderDest;
-    EXPECT_EQ(U8(ed.xLgr), "RUA PARAIBA");
-    EXPECT_EQ(U8(ed.nro), "73");
-    EXPECT_EQ(U8(ed.xCpl), "");
-    EXPECT_EQ(U8(ed.xBairro), "BRAS");
-    EXPECT_EQ(ed.CEP, 3013030);
-    EXPECT_EQ(U8(ed.fone), "1122910590");
+    ConfereEndereco(nfe.Dest.EnderDest, {"RUA PARAIBA", "73", "", "BRAS", 3550308, "Sao Paulo", "SP", 3013030,
+                                         1058, "BRASIL", "1122910590"});
     EXPECT_EQ(nfe.autXML.Count(), 0);
 
     const TICMSTot& tot = nfe.Total.ICMSTot;

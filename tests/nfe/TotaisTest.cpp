@@ -1,6 +1,6 @@
 // Totals, transport, billing and payment read from small documents.
+#include "DocumentoTeste.h"
 #include "ExpectThrowMsg.h"
-#include "PartesTotaisDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 namespace {
 
 using namespace nfe;
-using partes_totais::Ler;
-using partes_totais::LerDocumento;
-using partes_totais::U8;
-using partes_totais::Valor;
+using documento_teste::Ler;
+using documento_teste::LerDocumento;
+using documento_teste::U8;
+using documento_teste::Valor;
 
 constexpr char16_t kErroConversao[] =
     u"Could not convert variant of type (UnicodeString) into type (Integer)";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -47,6 +48,25 @@ TEST(RtlString, FindTextMatchesWholeCharactersOnly) {
     EXPECT_EQ(rtl::FindText(longText, u"</infNFe>", 210), StringView::npos);
     EXPECT_EQ(rtl::FindText(longText, u"</infNFe>", 10000), StringView::npos);
     EXPECT_EQ(rtl::FindText(longText, u""), StringView::npos);
+}
+
+TEST(RtlString, FindTextAgreesWithThePlainSearch) {
+    std::mt19937 rng(7);
+    const char16_t letras[] = {u'a', u'b', u'<', u'/', u'>', u'\u3C41', u'\u6100'};
+    const auto aleatorio = [&](size_t maximo) {
+        String s(rng() % (maximo + 1), u'a');
+        for (char16_t& c : s) {
+            c = letras[rng() % std::size(letras)];
+        }
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const String s = aleatorio(80);
+        const String sub = aleatorio(6);
+        const size_t from = rng() % (s.size() + 2);
+        ASSERT_EQ(rtl::FindText(s, sub, from), sub.empty() ? StringView::npos : StringView(s).find(sub, from))
+            << rtl::ToUtf8(s) << " / " << rtl::ToUtf8(sub) << " from " << from;
+    }
 }
 
 TEST(RtlString, CopyClipsStartAndLength) {

@@ -164,6 +164,15 @@ TEST(SysUtils, RoundHalfEvenSaturates) {
     EXPECT_EQ(rtl::RoundHalfEven(2.51L), 3);
     EXPECT_EQ(rtl::RoundHalfEven(1e30L), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(rtl::RoundHalfEven(-1e30L), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(rtl::RoundHalfEven(-3.5L), -4);
+    EXPECT_EQ(rtl::RoundHalfEven(-3.49L), -3);
+    int64_t out = 0;
+    EXPECT_TRUE(rtl::TryRoundHalfEven(9223372036854775807.0L, out));
+    EXPECT_EQ(out, std::numeric_limits<int64_t>::max());
+    EXPECT_FALSE(rtl::TryRoundHalfEven(9223372036854775807.5L, out)); // rounds to 2^63
+    EXPECT_TRUE(rtl::TryRoundHalfEven(-9223372036854775807.5L, out));
+    EXPECT_EQ(out, std::numeric_limits<int64_t>::min());
+    EXPECT_FALSE(rtl::TryRoundHalfEven(std::numeric_limits<long double>::quiet_NaN(), out));
 }
 
 TEST(FormatSettings, ScopedSettingsAreRestored) {

@@ -55,6 +55,11 @@ TEST(Variant, ConversionsByKind) {
     EXPECT_EQ(Variant::Text(u"x").AsString(), u"x");
     EXPECT_DOUBLE_EQ(Variant::Date(45000.25).AsDateTime(), 45000.25);
     EXPECT_THROW_MSG(Variant::Floating(1e300).AsCurrency(), rtl::EVariantOverflowError, u"Variant overflow");
+    EXPECT_EQ(Variant::Floating(2.5).AsInteger(), 2);
+    EXPECT_EQ(Variant::Floating(-2147483648.4).AsInteger(), std::numeric_limits<int32_t>::min());
+    EXPECT_THROW_MSG(Variant::Floating(2147483647.5).AsInteger(), rtl::EVariantOverflowError,
+                     u"Variant overflow");
+    EXPECT_EQ(Variant::Floating(3e9).AsInt64(), 3000000000);
     rtl::ScopedFormatSettings br(rtl::BrazilianFormatSettings());
     EXPECT_EQ(Variant::Floating(1.5).AsString(), u"1,5");
 }
