@@ -98,9 +98,10 @@ NotaFiscal& TNotasFiscais::Items(int32_t Index) const {
 
 // The document writer that AGerarNFe would run is not part of this program.
 bool TNotasFiscais::LoadFromFile(const String& CaminhoArquivo, [[maybe_unused]] bool AGerarNFe) {
-    AnsiString bytes = rtl::ReadAllBytes(CaminhoArquivo);
-    const auto tamanho = static_cast<int32_t>(
-        std::min(bytes.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+    // The stream read keeps no more than a 32-bit length, so a huge file is not read past it.
+    constexpr auto kMaxLido = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+    AnsiString bytes = rtl::ReadAllBytes(CaminhoArquivo, kMaxLido);
+    const auto tamanho = static_cast<int32_t>(bytes.size());
     bytes = ReadStrFromStream(std::move(bytes), tamanho);
     const int32_t primeiro = Count();
     lerDocumentos(PrepararBytesXML(std::move(bytes)));

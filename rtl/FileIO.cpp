@@ -131,7 +131,7 @@ bool matchesMask(StringView name, StringView mask) {
 
 } // namespace
 
-std::string ReadAllBytes(const String& path) {
+std::string ReadAllBytes(const String& path, size_t maxBytes) {
     // A pipe would block the open and a device may never end; a folder is let through to fail on reading.
     std::error_code statusError;
     const fs::file_type type = fs::status(fs::path(bytesFromName(path)), statusError).type();
@@ -145,10 +145,11 @@ std::string ReadAllBytes(const String& path) {
     }
     std::string bytes;
     std::array<char, 65536> buffer{};
-    for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    while (bytes.size() < maxBytes) {
+        const size_t want = std::min(buffer.size(), maxBytes - bytes.size());
+        const size_t got = std::fread(buffer.data(), 1, want, file.get());
         bytes.append(buffer.data(), got);
-        if (got < buffer.size()) {
+        if (got < want) {
             break;
         }
     }

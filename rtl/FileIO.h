@@ -2,13 +2,16 @@
 // Whole-file reads and the folder listing of the import.
 #include "rtl/RtlString.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rtl {
 
-// The file's bytes; EFOpenError "Cannot open file "%s". %s" (full path, the system's text for the error).
-std::string ReadAllBytes(const String& path);
+// The file's bytes, at most maxBytes from its start; EFOpenError "Cannot open file "%s". %s" (full path, the
+// system's text for the error), also for a pipe or a device.
+std::string ReadAllBytes(const String& path, size_t maxBytes = SIZE_MAX);
 
 struct TSearchRec {
     String Name; // without the folder

@@ -40,6 +40,16 @@ TEST_F(FileIO, ReadAllBytesGivesTheBytesAsTheyAre) {
     EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "empty.xml")), "");
 }
 
+TEST_F(FileIO, ReadAllBytesStopsAtTheLimit) {
+    std::string bytes(200000, 'x');
+    bytes[69999] = 'y';
+    write("big.xml", bytes);
+    EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "big.xml"), 70000), bytes.substr(0, 70000));
+    EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "big.xml"), 3), "xxx");
+    EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "big.xml"), 0), "");
+    EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "big.xml"), 500000), bytes);
+}
+
 TEST_F(FileIO, ReadAllBytesOfAMissingFileRaisesWithTheFullPath) {
     const String path = native(dir_ / "missing.xml");
     EXPECT_THROW_MSG(rtl::ReadAllBytes(path), rtl::EFOpenError,
