@@ -105,15 +105,16 @@ String CortarTextoItens(StringView arquivo) {
     }
     const size_t de = ini == StringView::npos ? 0 : ini;
     const size_t ate = std::min(arquivo.size(), de + static_cast<size_t>(posFim - posIni));
+    // Each CR LF pair goes; the stretches between are copied whole.
+    const StringView trecho = arquivo.substr(de, ate - de);
     String r;
-    r.reserve(ate - de);
-    for (size_t i = de; i < ate; ++i) {
-        if (arquivo[i] == u'\r' && i + 1 < ate && arquivo[i + 1] == u'\n') {
-            ++i;
-        } else {
-            r.push_back(arquivo[i]);
-        }
+    r.reserve(trecho.size());
+    size_t copiado = 0;
+    for (size_t cr = trecho.find(u"\r\n"); cr != StringView::npos; cr = trecho.find(u"\r\n", cr + 2)) {
+        r.append(trecho.substr(copiado, cr - copiado));
+        copiado = cr + 2;
     }
+    r.append(trecho.substr(copiado));
     return r;
 }
 

@@ -177,6 +177,14 @@ bool cabeNaPaginaAnsi(char16_t c) {
     return std::find(alta.begin(), alta.end(), c) != alta.end();
 }
 
+bool ehAscii(StringView s) {
+    char16_t todos = 0;
+    for (char16_t c : s) {
+        todos |= c;
+    }
+    return todos < 0x80;
+}
+
 } // namespace
 
 AnsiString ReadStrFromStream(AnsiString Stream, int32_t len) {
@@ -300,7 +308,17 @@ String ConverteXMLtoUTF8(StringView AXML) {
         return String(AXML);
     }
     String r(kDeclaracaoUTF8);
-    r += AnsiToNativeString(NativeStringToUTF8(AXML));
+    r.reserve(r.size() + AXML.size() + AXML.size() / 8);
+    // ASCII is its own UTF-8 and reads back as itself: only the runs of other characters are converted.
+    const auto naoAscii = [](char16_t c) { return c >= 0x80; };
+    for (auto i = AXML.begin(); i != AXML.end();) {
+        const auto outro = std::find_if(i, AXML.end(), naoAscii);
+        r.append(i, outro);
+        i = std::find_if_not(outro, AXML.end(), naoAscii);
+        if (outro != i) {
+            r += AnsiToNativeString(NativeStringToUTF8(StringView(outro, i)));
+        }
+    }
     return r;
 }
 
@@ -338,7 +356,7 @@ bool XmlEstaAssinado(StringView AXML) {
 }
 
 String TextoAnsi(String AStr) {
-    if (std::all_of(AStr.begin(), AStr.end(), cabeNaPaginaAnsi)) {
+    if (ehAscii(AStr) || std::all_of(AStr.begin(), AStr.end(), cabeNaPaginaAnsi)) {
         return AStr;
     }
     return rtl::AnsiToNative(rtl::NativeToAnsi(AStr));

@@ -84,6 +84,24 @@ TEST(ConverteXML, ToNativeAndToUtf8) {
     EXPECT_EQ(u8(nfe::ConverteXMLtoUTF8(decl + u"<a>é</a>")), u8(decl + u"<a>é</a>"));
 }
 
+// Only the runs of non-ASCII characters are converted: the whole must read as the conversion of the whole
+// text, whose UTF-8 bytes 0x80 to 0x9F read back in the ANSI code page.
+TEST(ConverteXML, ToUtf8ByRunsMatchesTheWholeConversion) {
+    const String textos[] = {u"",
+                             u"abc",
+                             u"é",
+                             u"<a>\u0100\u20ac</a>",
+                             u"x\U0001F600y",
+                             String(1, u'\xd800') + u"z",
+                             u"àé<b>ü</b>\u00a0",
+                             u"a\u03b1b\u03b2"};
+    for (const String& texto : textos) {
+        SCOPED_TRACE(u8(texto));
+        EXPECT_EQ(nfe::ConverteXMLtoUTF8(texto),
+                  nfe::kDeclaracaoUTF8 + nfe::AnsiToNativeString(nfe::NativeStringToUTF8(texto)));
+    }
+}
+
 TEST(CodePages, ConversionsOfTheLoadRoad) {
     EXPECT_EQ(u8(nfe::UTF8ToNativeString("a\xE9z")), u8(u"a\uFFFDz"));
     EXPECT_EQ(u8(nfe::UTF8ToNativeString("S\xC3\xA3o")), "São");
