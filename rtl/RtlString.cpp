@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define RTL_FIND_AVX2 1
+#endif
 
 namespace rtl {
 
@@ -118,6 +122,34 @@ char16_t localeLower(char16_t c) {
     return c;
 }
 
+#ifdef RTL_FIND_AVX2
+// The candidate scan of FindText sixteen positions at a time, on processors that have it; returns the match
+// or npos, and in i the first position it did not look at.
+__attribute__((target("avx2"))) size_t findCandidatesAvx2(const char16_t* d, StringView sub, size_t k1,
+                                                          size_t k2, size_t& i, size_t lastStart) {
+    const __m256i first = _mm256_set1_epi16(static_cast<short>(sub[k1]));
+    const __m256i second = _mm256_set1_epi16(static_cast<short>(sub[k2]));
+    const size_t bytes = sub.size() * sizeof(char16_t);
+    for (; i <= lastStart && lastStart - i >= 15; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k2));
+        auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, second))));
+        // Two mask bits per character.
+        while (mask != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (std::memcmp(d + i + bit / 2, sub.data(), bytes) == 0) {
+                return i + bit / 2;
+            }
+            mask &= ~(3u << bit);
+        }
+    }
+    return StringView::npos;
+}
+
+const bool kTemAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 } // namespace
 
 size_t FindText(StringView s, StringView sub, size_t from) {
@@ -135,6 +167,14 @@ size_t FindText(StringView s, StringView sub, size_t from) {
         return std::memcmp(d + p, sub.data(), m * sizeof(char16_t)) == 0;
     };
     size_t i = from;
+#ifdef RTL_FIND_AVX2
+    if (kTemAvx2) {
+        const size_t found = findCandidatesAvx2(d, sub, k1, k2, i, lastStart);
+        if (found != StringView::npos) {
+            return found;
+        }
+    }
+#endif
 #ifdef __SSE2__
     const __m128i first = _mm_set1_epi16(static_cast<short>(sub[k1]));
     const __m128i second = _mm_set1_epi16(static_cast<short>(sub[k2]));
