@@ -5,7 +5,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +17,7 @@ namespace app {
 namespace {
 
 constexpr int kFilterHeight = 21;
+constexpr int kButtonWidth = 15;
 
 } // namespace
 
@@ -69,7 +74,82 @@ int FilterHeader::titleHeight() const {
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     QRect title = rect;
     title.setHeight(titleHeight());
-    QHeaderView::paintSection(painter, title, logicalIndex);
+    if (rect.width() < 2 * kButtonWidth) {
+        QHeaderView::paintSection(painter, title, logicalIndex);
+        return;
+    }
+    // The caption and the sort arrow keep to the left of the button.
+    const QRect button(title.right() - kButtonWidth + 1, title.top(), kButtonWidth, title.height());
+    // The base painting leaves the painter clipped to the rect it was given.
+    painter->save();
+    QHeaderView::paintSection(painter, title.adjusted(0, 0, -kButtonWidth, 0), logicalIndex);
+    painter->restore();
+    paintFilterButton(painter, button, logicalIndex);
+}
+
+void FilterHeader::paintFilterButton(QPainter* painter, const QRect& button, int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = button;
+    option.text.clear();
+    option.icon = QIcon();
+    option.sortIndicator = QStyleOptionHeader::None;
+    painter->save();
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    const bool filtered = logicalIndex >= 0 && logicalIndex < filtered_.size() && filtered_[logicalIndex];
+    if (filtered) {
+        painter->fillRect(button.adjusted(1, 1, -2, -2), kActiveCaption);
+    }
+    const QPointF centre = QRectF(button).center();
+    const QPointF arrow[] = {centre + QPointF(-3.5, -2), centre + QPointF(3.5, -2), centre + QPointF(0, 2)};
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(filtered ? kDarkBlue : kGrayText);
+    painter->drawPolygon(arrow, 3);
+    painter->restore();
+}
+
+QRect FilterHeader::filterButtonRect(int logicalIndex) const {
+    if (logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex) ||
+        sectionSize(logicalIndex) < 2 * kButtonWidth) {
+        return {};
+    }
+    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
+    return {right - kButtonWidth, 0, kButtonWidth, titleHeight()};
+}
+
+void FilterHeader::setColumnFiltered(int logicalIndex, bool filtered) {
+    if (logicalIndex < 0) {
+        return;
+    }
+    if (filtered_.size() <= logicalIndex) {
+        filtered_.resize(logicalIndex + 1);
+    }
+    filtered_[logicalIndex] = filtered;
+    viewport()->update();
+}
+
+void FilterHeader::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int section = logicalIndexAt(pos);
+    // The section's right edge stays the resize grip.
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    buttonPressed_ =
+        event->button() == Qt::LeftButton && filterButtonRect(section).adjusted(0, 0, -grip, 0).contains(pos);
+    if (!buttonPressed_) {
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit filterButtonPressed(section);
+}
+
+void FilterHeader::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(buttonPressed_, false)) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
 }
 
 void FilterHeader::updateGeometries() {

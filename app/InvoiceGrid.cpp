@@ -2,13 +2,17 @@
 
 #include "app/FilterHeader.h"
 #include "app/HandlerGuard.h"
+#include "app/HeaderFilterPopup.h"
 #include "app/InvoiceFilterProxy.h"
 #include "app/InvoiceModel.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +36,51 @@ InvoiceGrid::InvoiceGrid(InvoiceModel& model, QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     connect(header_, &FilterHeader::filterChanged, proxy_, &InvoiceFilterProxy::setColumnFilter);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_, &FilterHeader::placeEditors);
+    connect(header_, &FilterHeader::filterButtonPressed, this,
+            [this](int column) { guarded(this, [&] { openFilterPopup(column); }); });
+    // Values picked from the last import would hide the rows of the next one.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        guarded(this, [this] {
+            for (int column = 0; column < model_.columnCount(); ++column) {
+                setValueFilter(column, std::nullopt);
+            }
+        });
+    });
+}
+
+void InvoiceGrid::openFilterPopup(int column) {
+    const QRect button = header_->filterButtonRect(column);
+    if (button.isEmpty()) {
+        return;
+    }
+    if (popup_) {
+        popup_->close();
+    }
+    QWidget* viewport = header_->viewport();
+    popup_ = new HeaderFilterPopup(proxy_->distinctValues(column), proxy_->valueFilter(column),
+                                   QRect(viewport->mapToGlobal(button.topLeft()), button.size()),
+                                   header_->sectionSize(column), this);
+    connect(popup_, &HeaderFilterPopup::picked, this, [this, column](const std::optional<QString>& value) {
+        guarded(this, [&] { setValueFilter(column, value); });
+    });
+    const int sectionLeft = header_->sectionViewportPosition(column);
+    QPoint at = viewport->mapToGlobal(QPoint(sectionLeft, button.bottom() + 1));
+    if (const QScreen* screen = viewport->screen()) {
+        const QRect available = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), available.left(),
+                           std::max(available.left(), available.right() - popup_->width())));
+    }
+    popup_->move(at);
+    popup_->show();
+}
+
+HeaderFilterPopup* InvoiceGrid::filterPopup() const {
+    return popup_;
+}
+
+void InvoiceGrid::setValueFilter(int column, const std::optional<QString>& value) {
+    proxy_->setValueFilter(column, value);
+    header_->setColumnFiltered(column, value.has_value());
 }
 
 void InvoiceGrid::insertRecord() {

@@ -1,11 +1,16 @@
 #pragma once
-// The invoice grid: header sorting, the filter row, cell editing, Insert to add a record and Ctrl+Delete
-// to delete one after a confirmation; every change goes into the table.
+// The invoice grid: header sorting, the filter row, a value filter under each header's drop-down, cell
+// editing, Insert to add a record and Ctrl+Delete to delete one after a confirmation; every change goes
+// into the table.
+#include <QPointer>
 #include <QTableView>
+
+#include <optional>
 
 namespace app {
 
 class FilterHeader;
+class HeaderFilterPopup;
 class InvoiceFilterProxy;
 class InvoiceModel;
 
@@ -22,6 +27,11 @@ public:
     // Asks "Delete record?" and deletes the current record when confirmed.
     void deleteRecord();
 
+    // Opens the drop-down of a column's header; the open one, if any, is filterPopup().
+    void openFilterPopup(int column);
+    HeaderFilterPopup* filterPopup() const;
+    void setValueFilter(int column, const std::optional<QString>& value);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -29,6 +39,7 @@ private:
     InvoiceModel& model_;
     InvoiceFilterProxy* proxy_;
     FilterHeader* header_;
+    QPointer<HeaderFilterPopup> popup_;
 };
 
 } // namespace app

@@ -40,13 +40,35 @@ char16_t upperAscii(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
 }
 
-// prefix + the ASCII-upper-cased name + suffix, into a reused buffer.
-void buildTag(String& out, StringView prefix, StringView name, char16_t suffix) {
-    out.assign(prefix);
-    for (char16_t c : name) {
-        out += upperAscii(c);
+// "<" + the ASCII-upper-cased name + ">" and "</" + the same + ">", into reused buffers.
+void buildTags(String& open, String& close, StringView name) {
+    open.resize(name.size() + 2);
+    close.resize(name.size() + 3);
+    char16_t* o = open.data();
+    char16_t* c = close.data();
+    o[0] = u'<';
+    c[0] = u'<';
+    c[1] = u'/';
+    for (size_t i = 0; i < name.size(); ++i) {
+        o[i + 1] = c[i + 2] = upperAscii(name[i]);
     }
-    out += suffix;
+    o[name.size() + 1] = u'>';
+    c[name.size() + 2] = u'>';
+}
+
+// A hash of a short name, read four code units at a time.
+uint64_t hashNome(StringView nome) {
+    uint64_t h = 0x9E3779B97F4A7C15u ^ nome.size();
+    size_t i = 0;
+    for (uint64_t bloco = 0; i + 4 <= nome.size(); i += 4) {
+        std::memcpy(&bloco, nome.data() + i, sizeof bloco);
+        h = (h ^ bloco) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    for (; i < nome.size(); ++i) {
+        h = (h ^ nome[i]) * 0xC4CEB9FE1A85EC53u;
+    }
+    return h ^ (h >> 32);
 }
 
 // 1-based position as the platform's Pos: 0 when absent.
@@ -276,18 +298,26 @@ void TLeitor::guardarNivel(size_t n, const String& texto) {
 rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
     upperGrupo();
     const StringView tag = trimView(TAG);
-    buildTag(openTag_, u"<", tag, u'>');
-    buildTag(closeTag_, u"</", tag, u'>');
+    buildTags(openTag_, closeTag_, tag);
     if (++leiturasDoGrupo_ == 2) {
         indexarMarcas();
     }
-    const size_t ini = posMarca(openTag_);
-    const size_t fechamento = posMarca(closeTag_);
+    size_t ini = 0;
+    size_t fechamento = 0;
+    if (indexavel(tag)) {
+        const Marca marca = buscarMarca(StringView(openTag_).substr(1, tag.size()));
+        ini = marca.abre + 1;
+        fechamento = marca.fecha + 1;
+    } else {
+        ini = pos(openTag_, grupoUpper_);
+        fechamento = pos(closeTag_, grupoUpper_);
+    }
     size_t fim = fechamento;
     const StringView parada = trimView(TAGparada);
     if (!parada.empty()) {
-        buildTag(stopTag_, u"<", parada, u'>');
-        fim = posMarca(stopTag_);
+        buildTags(stopTag_, stopClose_, parada);
+        fim = indexavel(parada) ? buscarMarca(StringView(stopTag_).substr(1, parada.size())).abre + 1
+                                : pos(stopTag_, grupoUpper_);
         if (fim == 0) {
             fim = ini;
         }
@@ -386,10 +416,16 @@ void TLeitor::indexarMarcas() {
     while (capacidade < 2 * aberturas) {
         capacidade *= 2;
     }
-    marcas_.assign(capacidade, Marca{{}, StringView::npos});
+    // Slots of an earlier group count as free, so the table is not cleared for each group.
+    if (marcas_.size() < capacidade) {
+        marcas_.resize(capacidade);
+    }
+    mascara_ = capacidade - 1;
+    ++geracao_;
     indexado_ = true;
     // Each "<" takes its name up to the first ">" after it; names longer than the longest looked up are left
     // out, so each ">" looks back over at most that many characters and the pass stays linear on any text.
+    // A name "/X" is the closing tag of X.
     size_t depoisDoUltimo = 0;
     for (size_t fecha = 0; fecha < g.size(); ++fecha) {
         if (g[fecha] != u'>') {
@@ -398,42 +434,49 @@ void TLeitor::indexarMarcas() {
         const size_t desde =
             std::max(depoisDoUltimo, fecha > kMaiorNomeIndexado ? fecha - kMaiorNomeIndexado - 1 : 0);
         for (size_t abre = desde; abre < fecha; ++abre) {
-            if (g[abre] == u'<') {
-                const StringView nome = g.substr(abre + 1, fecha - abre - 1);
-                Marca& slot = slotDaMarca(nome);
-                if (slot.posicao == StringView::npos) {
-                    slot = {nome, abre};
-                }
+            if (g[abre] != u'<') {
+                continue;
             }
+            const StringView nome = g.substr(abre + 1, fecha - abre - 1);
+            const bool fechamento = !nome.empty() && nome.front() == u'/';
+            Marca& slot = slotDaMarca(fechamento ? nome.substr(1) : nome);
+            if (slot.geracao != geracao_) {
+                slot = Marca{fechamento ? nome.substr(1) : nome, slot.hash, geracao_};
+            }
+            size_t& primeira = fechamento ? slot.fecha : slot.abre;
+            primeira = std::min(primeira, abre);
         }
         depoisDoUltimo = fecha + 1;
     }
 }
 
-// The slot holding nome, or the empty slot where it would go.
+// Whether the index answers for a tag name: a name without ">" matches only its own entry, since the first
+// ">" after a "<" closes the name, and its closing form "/" + name must fit the indexed length too; a name
+// starting with "/" is kept only as a closing tag.
+bool TLeitor::indexavel(StringView nome) const {
+    return indexado_ && nome.size() < kMaiorNomeIndexado && nome.find(u'>') == StringView::npos &&
+           (nome.empty() || nome.front() != u'/');
+}
+
+// The slot holding nome (upper-cased), or the free slot where it would go.
 TLeitor::Marca& TLeitor::slotDaMarca(StringView nome) {
-    uint64_t hash = 14695981039346656037u;
-    for (char16_t c : nome) {
-        hash = (hash ^ c) * 1099511628211u;
-    }
-    const size_t mascara = marcas_.size() - 1;
-    for (size_t i = static_cast<size_t>(hash) & mascara;; i = (i + 1) & mascara) {
+    const uint64_t hash = hashNome(nome);
+    for (size_t i = static_cast<size_t>(hash) & mascara_;; i = (i + 1) & mascara_) {
         Marca& slot = marcas_[i];
-        if (slot.posicao == StringView::npos || slot.nome == nome) {
+        if (slot.geracao != geracao_) {
+            slot.hash = hash;
+            return slot;
+        }
+        if (slot.hash == hash && mesmoTexto(slot.nome, nome)) {
             return slot;
         }
     }
 }
 
-// 1-based position of marca ("<" + name + ">") in the upper-cased group, 0 when absent.
-size_t TLeitor::posMarca(const String& marca) {
-    const StringView nome = StringView(marca).substr(1, marca.size() - 2);
-    if (!indexado_ || nome.size() > kMaiorNomeIndexado || nome.find(u'>') != StringView::npos) {
-        return pos(marca, grupoUpper_);
-    }
-    // The first ">" after a "<" closes the name, so a name without ">" matches only its own entry.
+// The positions of nome in the current index; npos for both when it is not there.
+TLeitor::Marca TLeitor::buscarMarca(StringView nome) {
     const Marca& slot = slotDaMarca(nome);
-    return slot.posicao == StringView::npos ? 0 : slot.posicao + 1;
+    return slot.geracao == geracao_ ? slot : Marca{};
 }
 
 } // namespace nfe

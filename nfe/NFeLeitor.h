@@ -68,9 +68,10 @@ public:
 private:
     StringView upperGrupo();
     void indexarMarcas();
-    size_t posMarca(const String& marca);
+    bool indexavel(StringView nome) const;
     struct Marca;
     Marca& slotDaMarca(StringView nome);
+    Marca buscarMarca(StringView nome);
     StringView pularItens(size_t anterior, int32_t item);
     void guardarNivel(size_t n, const String& texto);
 
@@ -89,20 +90,27 @@ private:
     // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
     String grupoCache_;
     String grupoUpper_;
-    // Every "<...>" of the upper-cased group by the text between "<" and the next ">", with its first
-    // position, in an open-addressing hash table: from a group's second rCampo on, a tag is looked up instead
-    // of searched. An empty slot has the position npos.
+    // Every "<...>" of the upper-cased group by the text between "<" and the next ">", with the first
+    // position of "<" + name + ">" and of "</" + name + ">", in an open-addressing hash table: from a group's
+    // second rCampo on, a tag is looked up instead of searched. A slot of another generation is free; an
+    // absent tag has the position npos.
     struct Marca {
         StringView nome;
-        size_t posicao;
+        uint64_t hash = 0;
+        uint64_t geracao = 0;
+        size_t abre = StringView::npos;
+        size_t fecha = StringView::npos;
     };
     std::vector<Marca> marcas_;
+    size_t mascara_ = 0;
+    uint64_t geracao_ = 0;
     bool indexado_ = false;
     int32_t leiturasDoGrupo_ = 0;
     // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
     String openTag_;
     String closeTag_;
     String stopTag_;
+    String stopClose_;
 };
 
 } // namespace nfe

@@ -1,6 +1,7 @@
 #include "rtl/CodePage.h"
 
 #include <array>
+#include <cstring>
 
 namespace rtl {
 
@@ -32,16 +33,6 @@ bool isHighSurrogate(char16_t c) {
 }
 bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-void appendCodePoint(String& out, uint32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
 }
 
 // Length of the sequence a lead byte announces and the allowed range of its second byte; 0 for a byte
@@ -77,6 +68,66 @@ Lead leadOf(uint8_t b) {
     return {0, 0, 0};
 }
 
+constexpr uint64_t kHighBits8 = 0x8080808080808080u;
+constexpr uint64_t kHighBits16 = 0xFF80FF80FF80FF80u;
+
+// Length of the run of ASCII bytes from i, checked eight bytes at a time.
+size_t asciiRun(std::string_view bytes, size_t i) {
+    const size_t start = i;
+    for (uint64_t block = 0; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&block, bytes.data() + i, 8);
+        if ((block & kHighBits8) != 0) {
+            break;
+        }
+    }
+    while (i < bytes.size() && static_cast<uint8_t>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i - start;
+}
+
+// Length of the run of code units below 0x80 from i, checked four at a time.
+size_t asciiRun(StringView s, size_t i) {
+    const size_t start = i;
+    for (uint64_t block = 0; i + 4 <= s.size(); i += 4) {
+        std::memcpy(&block, s.data() + i, 8);
+        if ((block & kHighBits16) != 0) {
+            break;
+        }
+    }
+    while (i < s.size() && s[i] < 0x80) {
+        ++i;
+    }
+    return i - start;
+}
+
+// Copies the ASCII run from s[i] to out[o...]; returns where the run ends.
+size_t narrowAsciiRun(StringView s, size_t i, std::string& out, size_t& o) {
+    const size_t run = asciiRun(s, i);
+    for (size_t k = 0; k < run; ++k) {
+        out[o++] = static_cast<char>(s[i + k]);
+    }
+    return i + run;
+}
+
+size_t utf8Length(StringView s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            n += 1;
+        } else if (c < 0x800) {
+            n += 2;
+        } else if (isHighSurrogate(c) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+            n += 4;
+            ++i;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 String AnsiToNative(std::string_view bytes) {
@@ -90,37 +141,58 @@ String AnsiToNative(std::string_view bytes) {
 }
 
 AnsiString NativeToAnsi(StringView s) {
-    AnsiString out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    // Never longer than the text: one byte per code unit, one "?" per surrogate pair.
+    AnsiString out(s.size(), '\0');
+    size_t o = 0;
+    for (size_t i = 0; i < s.size();) {
+        i = narrowAsciiRun(s, i, out, o);
+        if (i >= s.size()) {
+            break;
+        }
         const int b = narrow1252(s[i]);
         if (b >= 0) {
-            out += static_cast<char>(static_cast<uint8_t>(b));
+            out[o++] = static_cast<char>(static_cast<uint8_t>(b));
+            ++i;
             continue;
         }
         // A surrogate pair is one character, so it becomes one "?".
         if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             ++i;
         }
-        out += '?';
+        out[o++] = '?';
+        ++i;
     }
+    out.resize(o);
     return out;
 }
 
 String Utf8ToNative(std::string_view bytes) {
-    String out;
-    out.reserve(bytes.size());
+    // Every byte gives at most one code unit: a four-byte sequence gives two.
+    String out(bytes.size(), u'\0');
+    size_t o = 0;
+    const auto put = [&out, &o](uint32_t cp) {
+        if (cp < 0x10000) {
+            out[o++] = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+    };
     size_t i = 0;
     while (i < bytes.size()) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        if (b < 0x80) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
+        const size_t run = asciiRun(bytes, i);
+        for (size_t k = 0; k < run; ++k) {
+            out[o++] = static_cast<char16_t>(static_cast<uint8_t>(bytes[i + k]));
         }
+        i += run;
+        if (i >= bytes.size()) {
+            break;
+        }
+        const auto b = static_cast<uint8_t>(bytes[i]);
         const Lead lead = leadOf(b);
         if (lead.length == 0) {
-            out += kReplacement;
+            put(kReplacement);
             ++i;
             continue;
         }
@@ -138,20 +210,21 @@ String Utf8ToNative(std::string_view bytes) {
             cp = (cp << 6) | (static_cast<uint8_t>(bytes[next]) & 0x3Fu);
         }
         // A malformed sequence is its longest valid prefix: one U+FFFD, then the offending byte is read anew.
-        if (complete) {
-            appendCodePoint(out, cp);
-        } else {
-            out += kReplacement;
-        }
+        put(complete ? cp : kReplacement);
         i = next;
     }
+    out.resize(o);
     return out;
 }
 
 std::string NativeToUtf8(StringView s) {
-    std::string out;
-    out.reserve(s.size());
+    std::string out(utf8Length(s), '\0');
+    size_t o = 0;
     for (size_t i = 0; i < s.size(); ++i) {
+        i = narrowAsciiRun(s, i, out, o);
+        if (i >= s.size()) {
+            break;
+        }
         uint32_t c = s[i];
         if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(s[i + 1]) - 0xDC00);
@@ -159,20 +232,18 @@ std::string NativeToUtf8(StringView s) {
         } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
             c = kReplacement; // a lone surrogate has no UTF-8 form
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            out[o++] = static_cast<char>(0xC0 | (c >> 6));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out[o++] = static_cast<char>(0xE0 | (c >> 12));
+            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out[o++] = static_cast<char>(0xF0 | (c >> 18));
+            out[o++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;

@@ -96,11 +96,39 @@ struct Referencia {
     }
 };
 
+// Names about the longest the scanner indexes, so lookups around that edge are compared too.
+const String kLongo63(63, u'a');
+const String kLongo64(64, u'a');
+
 String textoAleatorio(std::mt19937& rng) {
-    static const char16_t* const pecas[] = {u"<a>", u"</a>", u"<a x=\"1\">", u"</a:", u"<b>",   u"</b>",
-                                            u"<A>", u"</A>", u" ",           u"v",    u"<a:",   u">",
-                                            u"<",   u"</",   u"<B>",         u"\t",   u"<ab>",  u"</ab>",
-                                            u"é",   u"<a/>", u"<a<b>",       u"<a>>", u"<//a>", u"<>"};
+    static const String pecas[] = {u"<a>",
+                                   u"</a>",
+                                   u"<a x=\"1\">",
+                                   u"</a:",
+                                   u"<b>",
+                                   u"</b>",
+                                   u"<A>",
+                                   u"</A>",
+                                   u" ",
+                                   u"v",
+                                   u"<a:",
+                                   u">",
+                                   u"<",
+                                   u"</",
+                                   u"<B>",
+                                   u"\t",
+                                   u"<ab>",
+                                   u"</ab>",
+                                   u"é",
+                                   u"<a/>",
+                                   u"<a<b>",
+                                   u"<a>>",
+                                   u"<//a>",
+                                   u"<>",
+                                   u"<" + kLongo63 + u">",
+                                   u"</" + kLongo63 + u">",
+                                   u"<" + kLongo64 + u">",
+                                   u"</" + kLongo64 + u">"};
     std::uniform_int_distribution<size_t> quantas(0, 24);
     std::uniform_int_distribution<size_t> qual(0, std::size(pecas) - 1);
     String texto;
@@ -112,12 +140,14 @@ String textoAleatorio(std::mt19937& rng) {
 
 TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
     std::mt19937 rng(20240305);
-    const StringView nomes[] = {u"a", u"b", u"ab", u" a ", u"A", u"a x=\"1\"", u"a<b", u"a>", u"/a", u""};
+    const StringView nomes[] = {u"a",   u"b",  u"ab", u" a ", u"A",     u"a x=\"1\"",
+                                u"a<b", u"a>", u"/a", u"",    kLongo63, kLongo64};
     std::uniform_int_distribution<size_t> qualNome(0, std::size(nomes) - 1);
     std::uniform_int_distribution<int32_t> qualItem(-1, 5);
+    // One scanner for every text: what it keeps from earlier texts (tag index, item skipping) must not leak.
+    TLeitor leitor;
+    Referencia ref;
     for (int rodada = 0; rodada < 4000; ++rodada) {
-        TLeitor leitor;
-        Referencia ref;
         leitor.Arquivo = textoAleatorio(rng);
         SCOPED_TRACE(rtl::ToUtf8(leitor.Arquivo));
         for (int passo = 0; passo < 8; ++passo) {

@@ -62,4 +62,32 @@ TEST(CodePage, Utf8EncodingIsExact) {
     EXPECT_EQ(rtl::ToUtf8(text), rtl::NativeToUtf8(text));
 }
 
+// The conversions take runs of ASCII in blocks: every other character must come out the same wherever it
+// falls against a block's edge.
+TEST(CodePage, ConversionsAgreeAcrossAsciiBlockEdges) {
+    const std::string utf8Cases[] = {"\xc3\xa3", "\xf0\x9f\x98\x80", "\xe9",
+                                     "\xe2\x82", "\xed\xa0\x80",     "\x80"};
+    const String utf8Expected[] = {u"\u00e3", u"\U0001F600",         u"\ufffd",
+                                   u"\ufffd", u"\ufffd\ufffd\ufffd", u"\ufffd"};
+    const String nativeCases[] = {u"\u00e9", u"\u20ac", u"\u03b1", u"\U0001F600", String(1, u'\xdc00')};
+    const std::string ansiExpected[] = {"\xe9", "\x80", "?", "?", "?"};
+    const std::string utf8Of[] = {"\xc3\xa9", "\xe2\x82\xac", "\xce\xb1", "\xf0\x9f\x98\x80", "\xef\xbf\xbd"};
+    for (size_t before = 0; before <= 9; ++before) {
+        for (size_t after = 0; after <= 9; after += 3) {
+            SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");
+            const std::string pre(before, 'a');
+            const std::string post(after, 'z');
+            const String npre(before, u'a');
+            const String npost(after, u'z');
+            for (size_t c = 0; c < std::size(utf8Cases); ++c) {
+                EXPECT_EQ(rtl::Utf8ToNative(pre + utf8Cases[c] + post), npre + utf8Expected[c] + npost);
+            }
+            for (size_t c = 0; c < std::size(nativeCases); ++c) {
+                EXPECT_EQ(rtl::NativeToAnsi(npre + nativeCases[c] + npost), pre + ansiExpected[c] + post);
+                EXPECT_EQ(rtl::NativeToUtf8(npre + nativeCases[c] + npost), pre + utf8Of[c] + post);
+            }
+        }
+    }
+}
+
 } // namespace
