@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -158,6 +159,7 @@ TEST_F(FolderRobustness, BrokenAndHostileEntriesCostNoValidInvoice) {
     fs::create_symlink(folder / "nao-existe.xml", folder / "nota-link-quebrado.xml");
     ASSERT_EQ(mkfifo((folder / "nota-fila.xml").c_str(), 0644), 0);
     // Sparse: junk, zeros and a closing tag, so that the whole of it reaches the reader as one document.
+    // 100 MB takes about 30 s under AddressSanitizer; 20 MB there keeps the test near 10 s.
     const uintmax_t bigSize = kUnderAsan ? uintmax_t{20} << 20 : uintmax_t{100} << 20;
     {
         std::ofstream big(folder / "nota-enorme.xml", std::ios::binary);
@@ -182,10 +184,9 @@ TEST_F(FolderRobustness, BrokenAndHostileEntriesCostNoValidInvoice) {
     EXPECT_EQ(std::llround(window.edtSoma->value() * 100), cents);
 }
 
-} // namespace
-
 TEST_F(FolderRobustness, NamesThatAreNotUtf8StillLoad) {
-    // Names as a Windows tool or an old archive leaves them: Windows-1252 bytes, a lone continuation byte.
+    // Names as a Windows tool or an old archive leaves them (Windows-1252 bytes, a lone continuation byte),
+    // beside a UTF-8 one.
     const std::vector<bench::NotaGerada> notas = bench::GravarPasta(folder, 3, 99);
     const std::string names[] = {"a-pre\xE7o-1.xml", "b-\x80-2.xml", "c-\xC3\xA7-3.xml"};
     for (size_t i = 0; i < notas.size(); ++i) {
@@ -201,3 +202,5 @@ TEST_F(FolderRobustness, NamesThatAreNotUtf8StillLoad) {
         EXPECT_EQ(window.tblNotasXML.Text(row, app::Column::Chave), std::to_string(row + 1));
     }
 }
+
+} // namespace
