@@ -43,17 +43,17 @@ private:
     // head before it.
     std::optional<size_t> Find(StringView sub, size_t& checked) {
         const size_t n = sub.size();
-        if (const size_t p = head_.find(sub, std::min(checked, head_.size())); p != String::npos) {
+        if (const size_t p = rtl::FindText(head_, sub, std::min(checked, head_.size())); p != String::npos) {
             return p;
         }
         const size_t joinStart = head_.size() >= n ? head_.size() - n + 1 : 0;
         checked = joinStart;
         String joint = head_.substr(joinStart);
         joint.append(tail_.substr(0, n - 1));
-        if (const size_t p = joint.find(sub); p != String::npos) {
+        if (const size_t p = rtl::FindText(joint, sub); p != String::npos) {
             return joinStart + p;
         }
-        if (const size_t p = tail_.find(sub); p != StringView::npos) {
+        if (const size_t p = rtl::FindText(tail_, sub); p != StringView::npos) {
             return head_.size() + p;
         }
         return std::nullopt;
@@ -96,8 +96,8 @@ private:
 String CortarTextoItens(StringView arquivo) {
     // As with 1-based positions where absent is 0: without "<det nItem=" the cut starts at the text's start
     // and runs one character longer, which only matters when removing CR LF pairs joins an item start.
-    const size_t ini = arquivo.find(u"<det nItem=");
-    const size_t fim = arquivo.find(u"<total");
+    const size_t ini = rtl::FindText(arquivo, u"<det nItem=");
+    const size_t fim = rtl::FindText(arquivo, u"<total");
     const int64_t posIni = ini == StringView::npos ? 0 : static_cast<int64_t>(ini) + 1;
     const int64_t posFim = fim == StringView::npos ? 0 : static_cast<int64_t>(fim) + 1;
     if (posFim - posIni <= 0) {
@@ -110,7 +110,8 @@ String CortarTextoItens(StringView arquivo) {
     String r;
     r.reserve(trecho.size());
     size_t copiado = 0;
-    for (size_t cr = trecho.find(u"\r\n"); cr != StringView::npos; cr = trecho.find(u"\r\n", cr + 2)) {
+    for (size_t cr = rtl::FindText(trecho, u"\r\n"); cr != StringView::npos;
+         cr = rtl::FindText(trecho, u"\r\n", cr + 2)) {
         r.append(trecho.substr(copiado, cr - copiado));
         copiado = cr + 2;
     }
