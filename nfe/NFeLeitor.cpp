@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace nfe {
 
 namespace {
@@ -424,20 +428,19 @@ void TLeitor::indexarMarcas() {
     ++geracao_;
     indexado_ = true;
     // Each "<" takes its name up to the first ">" after it; names longer than the longest looked up are left
-    // out, so each ">" looks back over at most that many characters and the pass stays linear on any text.
-    // A name "/X" is the closing tag of X.
-    size_t depoisDoUltimo = 0;
-    for (size_t fecha = 0; fecha < g.size(); ++fecha) {
-        if (g[fecha] != u'>') {
-            continue;
+    // out. The "<"s since the last ">" wait in abertas_ for the next ">". A name "/X" is the closing tag of
+    // X.
+    abertas_.clear();
+    const auto marca = [this, g](size_t pos) {
+        if (g[pos] == u'<') {
+            abertas_.push_back(pos);
+            return;
         }
-        const size_t desde =
-            std::max(depoisDoUltimo, fecha > kMaiorNomeIndexado ? fecha - kMaiorNomeIndexado - 1 : 0);
-        for (size_t abre = desde; abre < fecha; ++abre) {
-            if (g[abre] != u'<') {
+        for (size_t abre : abertas_) {
+            if (pos - abre - 1 > kMaiorNomeIndexado) {
                 continue;
             }
-            const StringView nome = g.substr(abre + 1, fecha - abre - 1);
+            const StringView nome = g.substr(abre + 1, pos - abre - 1);
             const bool fechamento = !nome.empty() && nome.front() == u'/';
             Marca& slot = slotDaMarca(fechamento ? nome.substr(1) : nome);
             if (slot.geracao != geracao_) {
@@ -446,7 +449,28 @@ void TLeitor::indexarMarcas() {
             size_t& primeira = fechamento ? slot.fecha : slot.abre;
             primeira = std::min(primeira, abre);
         }
-        depoisDoUltimo = fecha + 1;
+        abertas_.clear();
+    };
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi16(static_cast<short>(u'<'));
+    const __m128i maior = _mm_set1_epi16(static_cast<short>(u'>'));
+    for (; i + 8 <= g.size(); i += 8) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.data() + i));
+        auto mascara = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(bloco, menor), _mm_cmpeq_epi16(bloco, maior))));
+        // Two mask bits per character.
+        while (mascara != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mascara));
+            marca(i + bit / 2);
+            mascara &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i < g.size(); ++i) {
+        if (g[i] == u'<' || g[i] == u'>') {
+            marca(i);
+        }
     }
 }
 

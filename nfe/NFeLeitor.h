@@ -106,6 +106,7 @@ private:
     uint64_t geracao_ = 0;
     bool indexado_ = false;
     int32_t leiturasDoGrupo_ = 0;
+    std::vector<size_t> abertas_;
     // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
     String openTag_;
     String closeTag_;
