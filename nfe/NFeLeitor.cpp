@@ -19,6 +19,8 @@ using rtl::Variant;
 
 constexpr int32_t kNiveis = 11;
 constexpr size_t kMaiorNomeIndexado = 64;
+// A group is indexed from this read on: building the index costs about as much as a few searches.
+constexpr int32_t kLeiturasAntesDoIndice = 4;
 
 [[noreturn]] void throwListIndex(int64_t index) {
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
@@ -303,7 +305,7 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
     upperGrupo();
     const StringView tag = trimView(TAG);
     buildTags(openTag_, closeTag_, tag);
-    if (++leiturasDoGrupo_ == 2) {
+    if (++leiturasDoGrupo_ == kLeiturasAntesDoIndice) {
         indexarMarcas();
     }
     size_t ini = 0;

@@ -166,7 +166,7 @@ TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
                 ASSERT_EQ(leitor.Nivel(k), ref.nivel[static_cast<size_t>(k)]);
             }
             // Several fields per group: the later ones are looked up in the group's tag index.
-            for (int campo = 0; campo < 4; ++campo) {
+            for (int campo = 0; campo < 8; ++campo) {
                 const StringView tag = nomes[qualNome(rng)];
                 const StringView parada = rng() % 3 == 0 ? nomes[qualNome(rng)] : StringView();
                 ASSERT_EQ(leitor.rCampo(TTipoCampo::tcEsp, tag, parada).AsString(), ref.rCampo(tag, parada));
