@@ -130,14 +130,14 @@ const TEntidade* entidadeEm(StringView s, size_t pos) {
 // Each entity starts at an "&" and ends at the first ";" after it, and no replacement character occurs in
 // any entity, so one pass over the "&"s gives what the rows applied one after another give.
 String substituiEntidadesRestantes(String s) {
-    size_t amp = s.find(u'&');
+    size_t amp = rtl::FindText(s, u"&");
     if (amp == String::npos) {
         return s;
     }
     String r;
     r.reserve(s.size());
     size_t copiado = 0;
-    for (; amp != String::npos; amp = s.find(u'&', amp)) {
+    for (; amp != String::npos; amp = rtl::FindText(s, u"&", amp)) {
         const TEntidade* e = entidadeEm(s, amp);
         if (e == nullptr) {
             ++amp;
@@ -169,20 +169,13 @@ const std::array<char16_t, 32>& leituraAnsiAlta() {
     return tabela;
 }
 
-bool cabeNaPaginaAnsi(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return true;
-    }
+bool cabeNaTabelaAlta(char16_t c) {
     const auto& alta = leituraAnsiAlta();
     return std::find(alta.begin(), alta.end(), c) != alta.end();
 }
 
-bool ehAscii(StringView s) {
-    char16_t todos = 0;
-    for (char16_t c : s) {
-        todos |= c;
-    }
-    return todos < 0x80;
+inline bool cabeNaPaginaAnsi(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || cabeNaTabelaAlta(c);
 }
 
 } // namespace
@@ -237,8 +230,8 @@ String FastStringReplace(StringView S, StringView OldPattern, StringView NewPatt
     std::vector<size_t> posicoes;
     if (!padrao.empty()) {
         posicoes.reserve(32);
-        for (size_t p = texto.find(padrao); p != StringView::npos;
-             p = texto.find(padrao, p + padrao.size())) {
+        for (size_t p = rtl::FindText(texto, padrao); p != StringView::npos;
+             p = rtl::FindText(texto, padrao, p + padrao.size())) {
             posicoes.push_back(p);
             if (!todas) {
                 break;
@@ -262,7 +255,7 @@ String FastStringReplace(StringView S, StringView OldPattern, StringView NewPatt
 }
 
 String InternalStringReplace(StringView S, StringView OldPattern, StringView NewPattern) {
-    if (OldPattern.empty() || S.find(OldPattern) == StringView::npos) {
+    if (OldPattern.empty() || rtl::FindText(S, OldPattern) == StringView::npos) {
         return String(S);
     }
     return FastStringReplace(S, OldPattern, NativeStr(NewPattern), rtl::ReplaceFlag::ReplaceAll);
@@ -323,7 +316,7 @@ String ConverteXMLtoUTF8(StringView AXML) {
 }
 
 String DecodificarEntidades(String AStr) {
-    if (AStr.find(u'&') == String::npos) {
+    if (rtl::FindText(AStr, u"&") == String::npos) {
         return AStr;
     }
     return substituiEntidadesRestantes(InternalStringReplace(AStr, u"&amp;", u"&"));
@@ -356,7 +349,7 @@ bool XmlEstaAssinado(StringView AXML) {
 }
 
 String TextoAnsi(String AStr) {
-    if (ehAscii(AStr) || std::all_of(AStr.begin(), AStr.end(), cabeNaPaginaAnsi)) {
+    if (std::all_of(AStr.begin(), AStr.end(), cabeNaPaginaAnsi)) {
         return AStr;
     }
     return rtl::AnsiToNative(rtl::NativeToAnsi(AStr));
