@@ -337,12 +337,19 @@ String ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
 
 bool XmlEstaAssinado(StringView AXML) {
     constexpr StringView alvo = u"<signature";
-    for (size_t p = AXML.find(u'<'); p != StringView::npos; p = AXML.find(u'<', p + 1)) {
+    const auto assinaturaEm = [AXML, alvo](size_t p) {
         const StringView trecho = AXML.substr(p, alvo.size());
-        if (trecho.size() == alvo.size() &&
-            std::equal(trecho.begin(), trecho.end(), alvo.begin(),
-                       [](char16_t a, char16_t b) { return minusculaAscii(a) == b; })) {
-            return true;
+        return trecho.size() == alvo.size() &&
+               std::equal(trecho.begin(), trecho.end(), alvo.begin(),
+                          [](char16_t a, char16_t b) { return minusculaAscii(a) == b; });
+    };
+    // Only "<s" and "<S" can start it: each is looked for with the vectorised search.
+    for (const StringView inicio : {StringView(u"<s"), StringView(u"<S")}) {
+        for (size_t p = rtl::FindText(AXML, inicio); p != StringView::npos;
+             p = rtl::FindText(AXML, inicio, p + 1)) {
+            if (assinaturaEm(p)) {
+                return true;
+            }
         }
     }
     return false;

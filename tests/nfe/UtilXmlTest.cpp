@@ -255,6 +255,11 @@ TEST(XmlEstaAssinado, SeeksSignatureStartTagInAnyAsciiCase) {
     EXPECT_FALSE(nfe::XmlEstaAssinado(u"<signatur"));
     EXPECT_FALSE(nfe::XmlEstaAssinado(u"<x>signature</x>"));
     EXPECT_FALSE(nfe::XmlEstaAssinado(u""));
+    // Far into a long text, after false starts of either case.
+    const String longo = String(40, u'x') + u"<Sig><sign><SIGNATUR>" + String(37, u'y');
+    EXPECT_FALSE(nfe::XmlEstaAssinado(longo));
+    EXPECT_TRUE(nfe::XmlEstaAssinado(longo + u"<sIgNaTuRe Id=\"a\">"));
+    EXPECT_FALSE(nfe::XmlEstaAssinado(longo + u"<\u017Fignature>"));
 }
 
 } // namespace
