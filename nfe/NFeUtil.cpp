@@ -103,6 +103,10 @@ double StringToFloat(StringView s) {
 
 String ReverterFiltroTextoXML(StringView s) {
     using rtl::ReplaceFlag;
+    // Most tags read are absent: their empty value needs none of the passes below.
+    if (s.empty()) {
+        return {};
+    }
     if (rtl::Pos(u"<![CDATA[", s) > 0) {
         String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
         return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
