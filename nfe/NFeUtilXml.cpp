@@ -49,59 +49,6 @@ template <class Ch> std::pair<size_t, size_t> localizaDeclaracao(std::basic_stri
     return {p1, p2 - p1 + 2};
 }
 
-// The locale's upper case for the letters the ANSI code page holds; one code unit each, so positions hold.
-char16_t maiusculaLocal(char16_t c) {
-    if (c >= u'a' && c <= u'z') {
-        return static_cast<char16_t>(c - 0x20);
-    }
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return static_cast<char16_t>(c - 0x20);
-    }
-    switch (c) {
-    case 0xFF:
-        return 0x178;
-    case 0x161:
-        return 0x160;
-    case 0x153:
-        return 0x152;
-    case 0x17E:
-        return 0x17D;
-    default:
-        return c;
-    }
-}
-char16_t minusculaLocal(char16_t c) {
-    if (c >= u'A' && c <= u'Z') {
-        return static_cast<char16_t>(c + 0x20);
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-        return static_cast<char16_t>(c + 0x20);
-    }
-    switch (c) {
-    case 0x178:
-        return 0xFF;
-    case 0x160:
-        return 0x161;
-    case 0x152:
-        return 0x153;
-    case 0x17D:
-        return 0x17E;
-    default:
-        return c;
-    }
-}
-
-String maiusculasLocal(StringView s) {
-    String r(s);
-    std::transform(r.begin(), r.end(), r.begin(), maiusculaLocal);
-    return r;
-}
-String minusculasLocal(StringView s) {
-    String r(s);
-    std::transform(r.begin(), r.end(), r.begin(), minusculaLocal);
-    return r;
-}
-
 struct TEntidade {
     StringView entidade;
     char16_t caractere;
@@ -220,10 +167,10 @@ String FastStringReplace(StringView S, StringView OldPattern, StringView NewPatt
     StringView padrao = OldPattern;
     StringView texto = S;
     if (rtl::HasFlag(Flags, rtl::ReplaceFlag::IgnoreCase)) {
-        padraoBusca = maiusculasLocal(OldPattern);
+        padraoBusca = rtl::AnsiUpperCase(OldPattern);
         padrao = padraoBusca;
-        if (padraoBusca != minusculasLocal(OldPattern)) {
-            textoBusca = maiusculasLocal(S);
+        if (padraoBusca != rtl::AnsiLowerCase(OldPattern)) {
+            textoBusca = rtl::AnsiUpperCase(S);
             texto = textoBusca;
         }
     }
