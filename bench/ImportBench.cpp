@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,12 +36,14 @@ struct Row {
 };
 
 // Peak resident memory since the last reset, in MiB.
-double PeakRssMiB() {
+// A field of /proc/self/status in MiB: VmHWM (peak since the last reset) or VmRSS (now).
+double StatusMiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t n = std::strlen(field);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.compare(0, n, field) == 0) {
+            return std::strtod(line.c_str() + n, nullptr) / 1024.0;
         }
     }
     return 0;
@@ -121,22 +124,25 @@ bool LoadRoadRow(nfe::TNFeComponent& component, const fs::path& file, Row& row) 
 struct Phase {
     double seconds = 0;
     double peakMiB = 0;
+    double grewMiB = 0; // peak above what the process held when the phase began
     int rows = 0;
 };
 
 Phase Measure(const std::function<int()>& body) {
     ResetPeakRss();
+    const double before = StatusMiB("VmRSS:");
     const auto t0 = Clock::now();
     Phase p;
     p.rows = body();
     p.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    p.peakMiB = PeakRssMiB();
+    p.peakMiB = StatusMiB("VmHWM:");
+    p.grewMiB = p.peakMiB - before;
     return p;
 }
 
 void Report(const char* name, const Phase& p, size_t files) {
-    std::printf("  %-28s %8.0f files/s  %7.3f s  rows %6d  peak %7.1f MiB\n", name,
-                static_cast<double>(files) / p.seconds, p.seconds, p.rows, p.peakMiB);
+    std::printf("  %-28s %8.0f files/s  %7.3f s  rows %6d  peak %7.1f MiB (+%.1f in the phase)\n", name,
+                static_cast<double>(files) / p.seconds, p.seconds, p.rows, p.peakMiB, p.grewMiB);
 }
 
 fs::path EnsureFolder(const fs::path& root, int count, uint64_t seed) {
@@ -169,6 +175,11 @@ FolderResult RunFolder(const fs::path& dir) {
     FolderResult r;
     const auto files = ListXml(dir);
     r.files = files.size();
+    // Read every file once so that no phase pays for the disk and the first one is not penalised.
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     r.floor = Measure([&] {
         int ok = 0;
         Row row;
