@@ -9,6 +9,7 @@
 #include "app/ProgressBar.h"
 #include "app/QtText.h"
 #include "app/Quebra_Sequencia.h"
+#include "nfe/NFeUtil.h"
 #include "rtl/SysUtils.h"
 
 #include <QDesktopServices>
@@ -231,13 +232,7 @@ void TfrmPrincipal::Image3Click() {
 }
 
 rtl::String TfrmPrincipal::SN(rtl::StringView text) {
-    rtl::String digits;
-    for (const char16_t c : text) {
-        if (c >= u'0' && c <= u'9') {
-            digits += c;
-        }
-    }
-    return digits;
+    return nfe::OnlyNumber(text);
 }
 
 rtl::String TfrmPrincipal::folderText() const {
