@@ -102,29 +102,6 @@ String substituiEntidadesRestantes(String s) {
     return r;
 }
 
-// Code units the ANSI code page reads its bytes 0x80 to 0x9F as (the rest read as themselves).
-const std::array<char16_t, 32>& leituraAnsiAlta() {
-    static const std::array<char16_t, 32> tabela = [] {
-        std::array<char16_t, 32> t{};
-        for (size_t b = 0; b < t.size(); ++b) {
-            const char byte = static_cast<char>(0x80 + b);
-            const String c = rtl::AnsiToNative(std::string_view(&byte, 1));
-            t[b] = c.size() == 1 ? c[0] : u'?';
-        }
-        return t;
-    }();
-    return tabela;
-}
-
-bool cabeNaTabelaAlta(char16_t c) {
-    const auto& alta = leituraAnsiAlta();
-    return std::find(alta.begin(), alta.end(), c) != alta.end();
-}
-
-inline bool cabeNaPaginaAnsi(char16_t c) {
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || cabeNaTabelaAlta(c);
-}
-
 } // namespace
 
 AnsiString ReadStrFromStream(AnsiString Stream, int32_t len) {
@@ -303,7 +280,7 @@ bool XmlEstaAssinado(StringView AXML) {
 }
 
 String TextoAnsi(String AStr) {
-    if (std::all_of(AStr.begin(), AStr.end(), cabeNaPaginaAnsi)) {
+    if (std::all_of(AStr.begin(), AStr.end(), rtl::FitsAnsi)) {
         return AStr;
     }
     return rtl::AnsiToNative(rtl::NativeToAnsi(AStr));

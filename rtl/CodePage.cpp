@@ -28,6 +28,14 @@ int narrow1252(char16_t c) {
     return -1;
 }
 
+} // namespace
+
+bool FitsAnsiHigh(char16_t c) {
+    return narrow1252(c) >= 0;
+}
+
+namespace {
+
 bool isHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }

@@ -8,6 +8,12 @@ namespace rtl {
 
 // Every byte becomes one character.
 String AnsiToNative(std::string_view bytes);
+bool FitsAnsiHigh(char16_t c);
+// True when the code page holds the character, so narrowing and reading back give it unchanged; inline for
+// the common characters since the load road asks it of every character of a document.
+inline bool FitsAnsi(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || FitsAnsiHigh(c);
+}
 // One byte per character; a character the code page lacks becomes "?".
 AnsiString NativeToAnsi(StringView s);
 // Never fails: one U+FFFD per malformed sequence.

@@ -28,6 +28,13 @@ TEST(CodePage, NarrowingReplacesMissingCharactersByQuestionMark) {
     EXPECT_EQ(rtl::NativeToAnsi(String(1, u'\xd800')), "?"); // lone surrogate
 }
 
+TEST(CodePage, FitsAnsiExactlyWhenNarrowingAndReadingBackKeepTheCharacter) {
+    for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+        const String one(1, static_cast<char16_t>(c));
+        ASSERT_EQ(rtl::FitsAnsi(one[0]), rtl::AnsiToNative(rtl::NativeToAnsi(one)) == one) << std::hex << c;
+    }
+}
+
 TEST(CodePage, Utf8DecodingReplacesEachMalformedSequence) {
     struct Case {
         const char* name;
