@@ -11,14 +11,36 @@ constexpr std::array<TCodigo, 2> kModeloDF = {{
     {u"65", static_cast<int32_t>(TModeloDF::moNFCe)},
 }};
 
+// AnsiSameText of a row's code and codigo, in one pass over the code: most rows differ at their first
+// character, and codes are ASCII, so the locale casing is only asked for beyond ASCII.
+bool mesmoCodigo(const char16_t* code, StringView codigo) {
+    size_t i = 0;
+    for (; i < codigo.size() && code[i] != u'\0'; ++i) {
+        const char16_t a = code[i];
+        const char16_t b = codigo[i];
+        if (a == b) {
+            continue;
+        }
+        if (a >= 0x80 || b >= 0x80) {
+            return rtl::AnsiSameText(code, codigo);
+        }
+        const auto upper = [](char16_t c) { return (c >= u'a' && c <= u'z') ? c - 32 : c; };
+        if (upper(a) != upper(b)) {
+            return false;
+        }
+    }
+    return i == codigo.size() && code[i] == u'\0';
+}
+
 } // namespace
 
 int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
     int32_t result = -1;
-    // The search goes on after a hit, so the last equal code wins.
-    for (const TCodigo& row : tabela) {
-        if (rtl::AnsiSameText(row.code, codigo)) {
-            result = row.value;
+    // The last equal code wins: the search runs from the end.
+    for (auto row = tabela.rbegin(); row != tabela.rend(); ++row) {
+        if (mesmoCodigo(row->code, codigo)) {
+            result = row->value;
+            break;
         }
     }
     ok = result != -1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -239,7 +240,41 @@ double StrToFloat(StringView s) {
 }
 
 bool TryStrToFloat(StringView s, double& value) {
-    return parseFloat(s, FormatSettings().DecimalSeparator, value);
+    const char16_t separator = FormatSettings().DecimalSeparator;
+    return TryPlainDecimal(s, separator, separator, value) || parseFloat(s, separator, value);
+}
+
+bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value) {
+    constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
+    constexpr std::array<double, kMostDigits + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !s.empty() && s[0] == u'-';
+    size_t i = negative ? 1 : 0;
+    if (s.size() - i > kMostDigits + 1) {
+        return false;
+    }
+    uint64_t mantissa = 0;
+    size_t integerDigits = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
+        ++integerDigits;
+    }
+    size_t fractionDigits = 0;
+    if (i < s.size() && integerDigits > 0 && (s[i] == separator || s[i] == otherSeparator)) {
+        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
+            ++fractionDigits;
+        }
+        if (fractionDigits == 0) {
+            return false;
+        }
+    }
+    if (i != s.size() || integerDigits == 0 || integerDigits + fractionDigits > kMostDigits) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 String IntToStr(int64_t v) {
@@ -257,6 +292,10 @@ String FloatToStr(double v) {
     }
     if (v == 0.0) {
         return u"0";
+    }
+    // A whole number of up to 15 digits is its integer text in the general format.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        return IntToStr(static_cast<int64_t>(v));
     }
     // Fifteen significant digits, then the general format: fixed notation while the decimal exponent lies
     // in -3..15 (the position of the first digit), scientific notation beyond, trailing zeros dropped.
@@ -399,6 +438,19 @@ bool TryRoundHalfEven(long double v, int64_t& out) {
     if (!(v >= -kLimit && v < kLimit - 0.5L)) {
         return false;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision expected");
+    // The sum with 1.5 * 2^63 keeps no fraction bit, so the addition itself rounds v to the nearest
+    // integer, halves to even, and that integer sits in the low 64 bits of the sum; this avoids switching
+    // the x87 rounding mode, which the truncating conversion below does twice.
+    if (v > -0x1p61L && v < 0x1p61L) {
+        const long double shifted = v + 0x1.8p63L;
+        uint64_t mantissa = 0;
+        std::memcpy(&mantissa, &shifted, sizeof mantissa);
+        out = static_cast<int64_t>(mantissa - 0xC000000000000000u);
+        return true;
+    }
+#endif
     // Truncation and the exact remainder, without the library's slow rounding-mode-aware call.
     const auto whole = static_cast<int64_t>(v);
     const long double fraction = v - static_cast<long double>(whole);
