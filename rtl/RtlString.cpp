@@ -201,6 +201,41 @@ size_t FindText(StringView s, StringView sub, size_t from) {
     return StringView::npos;
 }
 
+size_t FindText(std::string_view s, std::string_view sub, size_t from) {
+    const size_t m = sub.size();
+    if (m == 0 || from > s.size() || s.size() - from < m) {
+        return std::string_view::npos;
+    }
+    const size_t k1 = m >= 4 ? 1 : 0;
+    const size_t k2 = m >= 4 ? m - 2 : m - 1;
+    const char* d = s.data();
+    const size_t lastStart = s.size() - m;
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(sub[k1]);
+    const __m128i second = _mm_set1_epi8(sub[k2]);
+    for (; i <= lastStart && lastStart - i >= 15; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k2));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+        while (mask != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (std::memcmp(d + i + bit, sub.data(), m) == 0) {
+                return i + bit;
+            }
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (d[i + k1] == sub[k1] && d[i + k2] == sub[k2] && std::memcmp(d + i, sub.data(), m) == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 int32_t PosEx(StringView sub, StringView s, int32_t offset) {
     if (sub.empty() || s.empty() || offset < 1 || static_cast<size_t>(offset) > s.size()) {
         return 0;
