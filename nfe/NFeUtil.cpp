@@ -127,12 +127,18 @@ String ReverterFiltroTextoXML(StringView s) {
     if (s.empty()) {
         return {};
     }
-    if (s.find(u'<') != StringView::npos && rtl::Pos(u"<![CDATA[", s) > 0) {
+    // A CDATA section starts with "<" and every entity with "&": without either only the trim is left to do.
+    bool menor = false;
+    bool eComercial = false;
+    for (const char16_t c : s) {
+        menor = menor || c == u'<';
+        eComercial = eComercial || c == u'&';
+    }
+    if (menor && rtl::Pos(u"<![CDATA[", s) > 0) {
         String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
         return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
     }
-    // Every entity starts with "&": without one only the trim is left to do.
-    if (s.find(u'&') == StringView::npos) {
+    if (!eComercial) {
         return String(semBrancos(s));
     }
     String text(s);

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -438,28 +437,9 @@ bool TryRoundHalfEven(long double v, int64_t& out) {
     if (!(v >= -kLimit && v < kLimit - 0.5L)) {
         return false;
     }
-#if defined(__x86_64__) || defined(__i386__)
-    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision expected");
-    // The sum with 1.5 * 2^63 keeps no fraction bit, so the addition itself rounds v to the nearest
-    // integer, halves to even, and that integer sits in the low 64 bits of the sum; this avoids switching
-    // the x87 rounding mode, which the truncating conversion below does twice.
-    if (v > -0x1p61L && v < 0x1p61L) {
-        const long double shifted = v + 0x1.8p63L;
-        uint64_t mantissa = 0;
-        std::memcpy(&mantissa, &shifted, sizeof mantissa);
-        out = static_cast<int64_t>(mantissa - 0xC000000000000000u);
-        return true;
-    }
-#endif
-    // Truncation and the exact remainder, without the library's slow rounding-mode-aware call.
-    const auto whole = static_cast<int64_t>(v);
-    const long double fraction = v - static_cast<long double>(whole);
-    out = whole;
-    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0)) {
-        out = whole + 1;
-    } else if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0)) {
-        out = whole - 1;
-    }
+    // The FPU's own conversion in its default mode, to nearest with halves to even: one store, where a
+    // truncating conversion switches the rounding mode there and back.
+    out = std::llrint(v);
     return true;
 }
 
