@@ -29,7 +29,7 @@ public:
 
     size_t Em(size_t inicio) {
         if (!buscou_ || (pos_ != std::string_view::npos && pos_ < inicio)) {
-            pos_ = texto_.find(alvo_, inicio);
+            pos_ = rtl::FindText(texto_, alvo_, inicio);
             buscou_ = true;
         }
         return pos_;
@@ -70,10 +70,23 @@ bool NotaFiscal::LerXML(const String& AXML) {
     SetXMLOriginal(AXML);
     const bool utf8 = XmlEhUTF8(AXML);
     // Narrowing and reading back in the ANSI code page leaves a text read from a file as it is.
-    String t = utf8 ? ParseText(rtl::NativeToAnsi(AXML), true, true) : DecodificarEntidades(TextoAnsi(AXML));
-    NFeR.Leitor.Arquivo = InternalStringReplace(t, kNamespaceNFe, u"");
-    NFeR.LerXml();
+    lerTexto(utf8 ? ParseText(rtl::NativeToAnsi(AXML), true, true) : DecodificarEntidades(TextoAnsi(AXML)));
     return true;
+}
+
+// Bytes read in the code page narrow back to themselves, so TextoAnsi and the narrowing have nothing to do.
+bool NotaFiscal::LerXML(std::string_view AXML) {
+    const bool utf8 = XmlEhUTF8(AXML);
+    XMLOriginal = utf8 ? rtl::AnsiToNative(AXML) : ConverteXMLtoUTF8(AXML);
+    XMLAssinado = XmlEstaAssinado(AXML) ? XMLOriginal : String();
+    lerTexto(utf8 ? ParseText(AXML, true, true) : DecodificarEntidades(AXML));
+    return true;
+}
+
+void NotaFiscal::lerTexto(String texto) {
+    RemoverOcorrencias(texto, kNamespaceNFe);
+    NFeR.Leitor.Arquivo = std::move(texto);
+    NFeR.LerXml();
 }
 
 void NotaFiscal::SetXMLOriginal(const String& AValue) {
@@ -134,7 +147,7 @@ void TNotasFiscais::lerDocumentos(std::string_view texto) {
         const size_t fim = p != std::string_view::npos ? p + 10 : n + 6;
         const std::string_view peca = texto.substr(inicio, fim - inicio);
         inicio = pulaBrancos(texto, fim);
-        Add().LerXML(rtl::AnsiToNative(peca));
+        Add().LerXML(peca);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // Stores the piece, decodes its entities, drops the namespace declaration and reads it; raises what
     // the reader raises.
     bool LerXML(const String& AXML);
+    // The same on the piece's bytes in the ANSI code page, without making text of them first.
+    bool LerXML(std::string_view AXML);
     void SetXMLOriginal(const String& AValue);
 
     TNFe NFe;
@@ -43,6 +45,10 @@ public:
     String XMLOriginal;
     String XMLAssinado;
     String NomeArq;
+
+private:
+    // The namespace declaration goes and the text is read.
+    void lerTexto(String texto);
 };
 
 class TNotasFiscais {

@@ -34,6 +34,17 @@ String settleSeparators(StringView s) {
     return kept;
 }
 
+// What Trim keeps, without building the text twice.
+StringView semBrancos(StringView s) {
+    while (!s.empty() && s.front() <= u' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() <= u' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
 // Every pair of characters read as "$" + the pair by the platform's integer reading.
 bool tryHexToBytes(StringView s, AnsiString& out) {
     const String text = rtl::Trim(s);
@@ -91,7 +102,16 @@ bool EstaVazio(StringView s) {
 
 double StringToFloatDef(StringView s, double def) {
     double value = 0.0;
-    if (EstaVazio(s) || !rtl::TryStrToFloat(settleSeparators(s), value)) {
+    if (EstaVazio(s)) {
+        return def;
+    }
+    // A plain "123.45" or "0,5" reads the same without the passes; a locale separator that is a digit or
+    // "-" would be moved by them, so it always takes the passes.
+    const char16_t d = rtl::FormatSettings().DecimalSeparator;
+    if (!CharIsNum(d) && d != u'-' && rtl::TryPlainDecimal(s, u'.', u',', value)) {
+        return value;
+    }
+    if (!rtl::TryStrToFloat(settleSeparators(s), value)) {
         return def;
     }
     return value;
@@ -107,13 +127,19 @@ String ReverterFiltroTextoXML(StringView s) {
     if (s.empty()) {
         return {};
     }
-    if (rtl::Pos(u"<![CDATA[", s) > 0) {
+    // A CDATA section starts with "<" and every entity with "&": without either only the trim is left to do.
+    bool menor = false;
+    bool eComercial = false;
+    for (const char16_t c : s) {
+        menor = menor || c == u'<';
+        eComercial = eComercial || c == u'&';
+    }
+    if (menor && rtl::Pos(u"<![CDATA[", s) > 0) {
         String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
         return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
     }
-    // Every entity starts with "&": without one only the trim is left to do.
-    if (s.find(u'&') == StringView::npos) {
-        return rtl::Trim(s);
+    if (!eComercial) {
+        return String(semBrancos(s));
     }
     String text(s);
     text = rtl::StringReplace(text, u"&amp;", u"&", ReplaceFlag::ReplaceAll);

@@ -65,41 +65,86 @@ constexpr std::array<TEntidade, 32> kEntidades{{
     {u"&Ccedil;", u'Ç'}, {u"&apos;", u'\''},
 }};
 
-const TEntidade* entidadeEm(StringView s, size_t pos) {
+// The entity text from its second character stands at s[pos].
+template <class Ch> bool restoEm(std::basic_string_view<Ch> s, size_t pos, StringView resto) {
+    if (s.size() - pos < resto.size()) {
+        return false;
+    }
+    for (size_t k = 0; k < resto.size(); ++k) {
+        if (static_cast<char16_t>(static_cast<std::make_unsigned_t<Ch>>(s[pos + k])) != resto[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Ch> const TEntidade* entidadeAposE(std::basic_string_view<Ch> s, size_t pos) {
     for (const TEntidade& e : kEntidades) {
-        if (s.substr(pos, e.entidade.size()) == e.entidade) {
+        if (restoEm(s, pos, e.entidade.substr(1))) {
             return &e;
         }
     }
     return nullptr;
 }
 
-// Each entity starts at an "&" and ends at the first ";" after it, and no replacement character occurs in
-// any entity, so one pass over the "&"s gives what the rows applied one after another give.
-String substituiEntidadesRestantes(String s) {
-    size_t amp = rtl::FindText(s, u"&");
-    if (amp == String::npos) {
-        return s;
-    }
-    String r;
-    r.reserve(s.size());
-    size_t copiado = 0;
-    for (; amp != String::npos; amp = rtl::FindText(s, u"&", amp)) {
-        const TEntidade* e = entidadeEm(s, amp);
-        if (e == nullptr) {
-            ++amp;
-            continue;
+char16_t* copiaTrecho(std::string_view trecho, char16_t* saida) {
+    rtl::AnsiToNative(trecho, saida);
+    return saida + trecho.size();
+}
+
+char16_t* copiaTrecho(StringView trecho, char16_t* saida) {
+    return std::copy(trecho.begin(), trecho.end(), saida);
+}
+
+// "&amp;" replaced everywhere first, then rows 2 to 33 at each "&" of that result, in one pass: no entity
+// holds a "&" but its first character, so an "&" of the result is either one of the text's or the "&" left
+// by an "&amp;", and what follows it is the text itself up to the entity's end.
+template <class Ch> String substituiEntidades(std::basic_string_view<Ch> s) {
+    constexpr Ch e[] = {Ch('&')};
+    const std::basic_string_view<Ch> eComercial(e, 1);
+    String r(s.size(), u'\0');
+    char16_t* o = r.data();
+    size_t i = 0;
+    for (;;) {
+        size_t amp = rtl::FindText(s, eComercial, i);
+        if (amp == s.npos) {
+            amp = s.size();
         }
-        r.append(s, copiado, amp - copiado);
-        r += e->caractere;
-        amp += e->entidade.size();
-        copiado = amp;
+        o = copiaTrecho(s.substr(i, amp - i), o);
+        if (amp == s.size()) {
+            break;
+        }
+        i = restoEm(s, amp + 1, u"amp;") ? amp + 5 : amp + 1;
+        const TEntidade* entidade = entidadeAposE(s, i);
+        *o++ = entidade != nullptr ? entidade->caractere : u'&';
+        if (entidade != nullptr) {
+            i += entidade->entidade.size() - 1;
+        }
     }
-    if (copiado == 0) {
-        return s;
-    }
-    r.append(s, copiado, String::npos);
+    r.resize(static_cast<size_t>(o - r.data()));
     return r;
+}
+
+// Only "<s" and "<S" can start it: each is looked for with the vectorised search.
+template <class Ch> bool assinado(std::basic_string_view<Ch> xml) {
+    constexpr StringView alvo = u"<signature";
+    const auto assinaturaEm = [xml, alvo](size_t p) {
+        const auto trecho = xml.substr(p, alvo.size());
+        return trecho.size() == alvo.size() &&
+               std::equal(trecho.begin(), trecho.end(), alvo.begin(),
+                          [](Ch a, char16_t b) { return minusculaAscii(a) == b; });
+    };
+    constexpr Ch minuscula[] = {Ch('<'), Ch('s')};
+    constexpr Ch maiuscula[] = {Ch('<'), Ch('S')};
+    for (const std::basic_string_view<Ch> inicio :
+         {std::basic_string_view<Ch>(minuscula, 2), std::basic_string_view<Ch>(maiuscula, 2)}) {
+        for (size_t p = rtl::FindText(xml, inicio); p != xml.npos; p = rtl::FindText(xml, inicio, p + 1)) {
+            if (assinaturaEm(p)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -189,6 +234,10 @@ bool XmlEhUTF8(StringView AXML) {
     return declaraUTF8(AXML);
 }
 
+bool XmlEhUTF8(std::string_view AXML) {
+    return declaraUTF8(AXML);
+}
+
 String ObtemDeclaracaoXML(StringView AXML) {
     const auto [inicio, tamanho] = localizaDeclaracao(AXML);
     return String(AXML.substr(inicio, tamanho));
@@ -239,11 +288,39 @@ String ConverteXMLtoUTF8(StringView AXML) {
     return r;
 }
 
+String ConverteXMLtoUTF8(std::string_view AXML) {
+    if (XmlEhUTF8(AXML)) {
+        return rtl::AnsiToNative(AXML);
+    }
+    String r(kDeclaracaoUTF8);
+    rtl::AppendAnsiAsUtf8Text(r, AXML);
+    return r;
+}
+
 String DecodificarEntidades(String AStr) {
     if (rtl::FindText(AStr, u"&") == String::npos) {
         return AStr;
     }
-    return substituiEntidadesRestantes(InternalStringReplace(AStr, u"&amp;", u"&"));
+    return substituiEntidades(StringView(AStr));
+}
+
+String DecodificarEntidades(std::string_view AStr) {
+    return substituiEntidades(AStr);
+}
+
+void RemoverOcorrencias(String& S, StringView Padrao) {
+    size_t p = Padrao.empty() ? String::npos : rtl::FindText(S, Padrao);
+    if (p == String::npos) {
+        return;
+    }
+    size_t escrito = p;
+    size_t lido = p + Padrao.size();
+    for (; (p = rtl::FindText(S, Padrao, lido)) != String::npos; lido = p + Padrao.size()) {
+        String::traits_type::move(S.data() + escrito, S.data() + lido, p - lido);
+        escrito += p - lido;
+    }
+    String::traits_type::move(S.data() + escrito, S.data() + lido, S.size() - lido);
+    S.resize(escrito + (S.size() - lido));
 }
 
 String ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
@@ -260,23 +337,12 @@ String ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
 }
 
 bool XmlEstaAssinado(StringView AXML) {
-    constexpr StringView alvo = u"<signature";
-    const auto assinaturaEm = [AXML, alvo](size_t p) {
-        const StringView trecho = AXML.substr(p, alvo.size());
-        return trecho.size() == alvo.size() &&
-               std::equal(trecho.begin(), trecho.end(), alvo.begin(),
-                          [](char16_t a, char16_t b) { return minusculaAscii(a) == b; });
-    };
-    // Only "<s" and "<S" can start it: each is looked for with the vectorised search.
-    for (const StringView inicio : {StringView(u"<s"), StringView(u"<S")}) {
-        for (size_t p = rtl::FindText(AXML, inicio); p != StringView::npos;
-             p = rtl::FindText(AXML, inicio, p + 1)) {
-            if (assinaturaEm(p)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return assinado(AXML);
+}
+
+// "<signature" is ASCII, and neither the declaration nor the UTF-8 form of a byte above 0x7F holds ASCII.
+bool XmlEstaAssinado(std::string_view AXML) {
+    return assinado(AXML);
 }
 
 String TextoAnsi(String AStr) {
@@ -286,22 +352,18 @@ String TextoAnsi(String AStr) {
     return rtl::AnsiToNative(rtl::NativeToAnsi(AStr));
 }
 
-// Works on the bytes and drops each text as soon as the next one stands, so a large file is held at most
-// twice over.
+// Works on the bytes: "<" and "?" of the decoded text come only from those bytes, so the declaration stands
+// where it stood in the bytes, and decoding around it gives what decoding the whole and erasing it give.
 AnsiString PrepararBytesXML(AnsiString bytes) {
-    const bool semDeclaracao = localizaDeclaracao(std::string_view(bytes)).second == 0;
-    if (!semDeclaracao && !declaraUTF8(std::string_view(bytes))) {
+    const std::string_view lidos(bytes);
+    const auto [inicio, tamanho] = localizaDeclaracao(lidos);
+    if (tamanho != 0 && !declaraUTF8(lidos)) {
         return bytes;
     }
-    String texto = UTF8ToNativeString(bytes);
-    AnsiString().swap(bytes);
-    // A declaration put in front would be the first one and go again at once; otherwise the file's own goes.
-    // Its first occurrence is where it was found, since it starts at the first "<?".
-    if (!semDeclaracao) {
-        const auto [inicio, tamanho] = localizaDeclaracao(StringView(texto));
-        texto.erase(inicio, tamanho);
-    }
-    return rtl::NativeToAnsi(texto);
+    AnsiString r;
+    rtl::AppendUtf8AsAnsi(r, lidos.substr(0, inicio));
+    rtl::AppendUtf8AsAnsi(r, lidos.substr(inicio + tamanho));
+    return r;
 }
 
 } // namespace nfe

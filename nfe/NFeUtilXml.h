@@ -34,6 +34,8 @@ String InternalStringReplace(StringView S, StringView OldPattern, StringView New
 
 // True when the first 50 characters name "encoding" and, after it, "utf-8" (ASCII case ignored).
 bool XmlEhUTF8(StringView AXML);
+// The overloads on std::string_view take the bytes of an ANSI text and give what the text of them gives.
+bool XmlEhUTF8(std::string_view AXML);
 // From the first "<?" through the next "?>"; empty when there is none.
 String ObtemDeclaracaoXML(StringView AXML);
 // The first occurrence of the declaration's text, or every one with aTodas.
@@ -44,14 +46,19 @@ String InserirDeclaracaoXMLSeNecessario(StringView AXML, StringView ADeclaracao)
 String ConverteXMLtoNativeString(StringView AXML);
 // A text not declaring UTF-8 becomes the UTF-8 declaration plus its UTF-8 bytes, one character per byte.
 String ConverteXMLtoUTF8(StringView AXML);
+String ConverteXMLtoUTF8(std::string_view AXML);
 // Decode: the 33 entities of the table replaced in order ("&amp;" first); otherwise the five XML
 // specials escaped. Unknown references pass through.
 String ParseText(std::string_view Texto, bool Decode = true, bool IsUTF8 = true);
 // True when the text holds "<signature" in any ASCII case.
 bool XmlEstaAssinado(StringView AXML);
+bool XmlEstaAssinado(std::string_view AXML);
 
 // The entity replacement of ParseText on a text already decoded.
 String DecodificarEntidades(String AStr);
+String DecodificarEntidades(std::string_view AStr);
+// What InternalStringReplace(S, Padrao, "") gives, in place.
+void RemoverOcorrencias(String& S, StringView Padrao);
 // The text as narrowing to the ANSI code page and reading it back leaves it; unchanged when it fits.
 String TextoAnsi(String AStr);
 // A file's bytes as the load road holds them before cutting: read in the ANSI code page, the UTF-8

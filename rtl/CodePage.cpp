@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
 namespace {
@@ -136,15 +140,83 @@ size_t utf8Length(StringView s) {
     return n;
 }
 
+// The code point of the sequence at bytes[i], U+FFFD for a malformed one, which is its longest valid prefix
+// so that the offending byte is read anew; returns where the next sequence starts.
+size_t decodeAt(std::string_view bytes, size_t i, uint32_t& cp) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    const Lead lead = leadOf(b);
+    if (lead.length == 0) {
+        cp = kReplacement;
+        return i + 1;
+    }
+    cp = b & (0xFFu >> (lead.length + 1));
+    size_t next = i + 1;
+    for (int k = 1; k < lead.length; ++k, ++next) {
+        const uint8_t low = k == 1 ? lead.low : 0x80;
+        const uint8_t high = k == 1 ? lead.high : 0xBF;
+        if (next >= bytes.size() || static_cast<uint8_t>(bytes[next]) < low ||
+            static_cast<uint8_t>(bytes[next]) > high) {
+            cp = kReplacement;
+            return next;
+        }
+        cp = (cp << 6) | (static_cast<uint8_t>(bytes[next]) & 0x3Fu);
+    }
+    return next;
+}
+
+// Writes the UTF-8 form of a code point that is not ASCII; returns its length.
+size_t encodeAt(uint32_t c, char* out) {
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+char16_t ansiChar(uint8_t b) {
+    return (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
+}
+
 } // namespace
 
-String AnsiToNative(std::string_view bytes) {
-    String out;
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
+void AnsiToNative(std::string_view bytes, char16_t* out) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // Only the bytes 0x80 to 0x9F are not their own character: a block without them is widened whole.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top3 = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i c1 = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top3), c1)) != 0) {
+            for (size_t k = i; k < i + 16; ++k) {
+                out[k] = ansiChar(static_cast<uint8_t>(bytes[k]));
+            }
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
+#endif
+    for (; i < bytes.size(); ++i) {
+        out[i] = ansiChar(static_cast<uint8_t>(bytes[i]));
+    }
+}
+
+String AnsiToNative(std::string_view bytes) {
+    String out(bytes.size(), u'\0');
+    AnsiToNative(bytes, out.data());
     return out;
 }
 
@@ -190,36 +262,15 @@ String Utf8ToNative(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t run = asciiRun(bytes, i);
-        for (size_t k = 0; k < run; ++k) {
-            out[o++] = static_cast<char16_t>(static_cast<uint8_t>(bytes[i + k]));
-        }
+        AnsiToNative(bytes.substr(i, run), out.data() + o);
+        o += run;
         i += run;
         if (i >= bytes.size()) {
             break;
         }
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        const Lead lead = leadOf(b);
-        if (lead.length == 0) {
-            put(kReplacement);
-            ++i;
-            continue;
-        }
-        uint32_t cp = b & (0xFFu >> (lead.length + 1));
-        size_t next = i + 1;
-        bool complete = true;
-        for (int k = 1; k < lead.length; ++k, ++next) {
-            const uint8_t low = k == 1 ? lead.low : 0x80;
-            const uint8_t high = k == 1 ? lead.high : 0xBF;
-            if (next >= bytes.size() || static_cast<uint8_t>(bytes[next]) < low ||
-                static_cast<uint8_t>(bytes[next]) > high) {
-                complete = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<uint8_t>(bytes[next]) & 0x3Fu);
-        }
-        // A malformed sequence is its longest valid prefix: one U+FFFD, then the offending byte is read anew.
-        put(complete ? cp : kReplacement);
-        i = next;
+        uint32_t cp = 0;
+        i = decodeAt(bytes, i, cp);
+        put(cp);
     }
     out.resize(o);
     return out;
@@ -240,21 +291,46 @@ std::string NativeToUtf8(StringView s) {
         } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
             c = kReplacement; // a lone surrogate has no UTF-8 form
         }
-        if (c < 0x800) {
-            out[o++] = static_cast<char>(0xC0 | (c >> 6));
-            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out[o++] = static_cast<char>(0xE0 | (c >> 12));
-            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out[o++] = static_cast<char>(0xF0 | (c >> 18));
-            out[o++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out[o++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        o += encodeAt(c, out.data() + o);
     }
     return out;
+}
+
+void AppendUtf8AsAnsi(AnsiString& out, std::string_view bytes) {
+    out.reserve(out.size() + bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t run = asciiRun(bytes, i);
+        out.append(bytes.substr(i, run));
+        i += run;
+        if (i >= bytes.size()) {
+            break;
+        }
+        uint32_t cp = 0;
+        i = decodeAt(bytes, i, cp);
+        // A character beyond the BMP is a surrogate pair, and narrowing makes one "?" of the pair.
+        const int b = cp < 0x10000 ? narrow1252(static_cast<char16_t>(cp)) : -1;
+        out += b >= 0 ? static_cast<char>(static_cast<uint8_t>(b)) : '?';
+    }
+}
+
+void AppendAnsiAsUtf8Text(String& out, std::string_view ansi) {
+    out.reserve(out.size() + ansi.size() + ansi.size() / 8);
+    for (size_t i = 0; i < ansi.size();) {
+        const size_t run = asciiRun(ansi, i);
+        const size_t o = out.size();
+        out.resize(o + run);
+        AnsiToNative(ansi.substr(i, run), out.data() + o);
+        i += run;
+        if (i >= ansi.size()) {
+            break;
+        }
+        std::array<char, 4> utf8{};
+        const size_t n = encodeAt(ansiChar(static_cast<uint8_t>(ansi[i])), utf8.data());
+        for (size_t k = 0; k < n; ++k) {
+            out += ansiChar(static_cast<uint8_t>(utf8[k]));
+        }
+        ++i;
+    }
 }
 
 String FromUtf8(std::string_view utf8) {

@@ -8,6 +8,8 @@ namespace rtl {
 
 // Every byte becomes one character.
 String AnsiToNative(std::string_view bytes);
+// The same into out, which holds bytes.size() characters.
+void AnsiToNative(std::string_view bytes, char16_t* out);
 bool FitsAnsiHigh(char16_t c);
 // True when the code page holds the character, so narrowing and reading back give it unchanged; inline for
 // the common characters since the load road asks it of every character of a document.
@@ -20,5 +22,10 @@ AnsiString NativeToAnsi(StringView s);
 String Utf8ToNative(std::string_view bytes);
 // Exact.
 std::string NativeToUtf8(StringView s);
+// Appends what NativeToAnsi(Utf8ToNative(bytes)) gives, without the text in between.
+void AppendUtf8AsAnsi(AnsiString& out, std::string_view bytes);
+// Appends what AnsiToNative(NativeToUtf8(AnsiToNative(ansi))) gives: the UTF-8 form of ANSI bytes, each of
+// its bytes read back as one character.
+void AppendAnsiAsUtf8Text(String& out, std::string_view ansi);
 
 } // namespace rtl

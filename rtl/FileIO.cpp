@@ -133,18 +133,20 @@ bool matchesMask(StringView name, StringView mask) {
 
 std::string ReadAllBytes(const String& path, size_t maxBytes) {
     // A pipe would block the open and a device may never end; a folder is let through to fail on reading.
+    const std::string name = bytesFromName(path);
     std::error_code statusError;
-    const fs::file_type type = fs::status(fs::path(bytesFromName(path)), statusError).type();
+    const fs::file_type type = fs::status(fs::path(name), statusError).type();
     if (!statusError && type != fs::file_type::regular && type != fs::file_type::directory) {
         throwOpenError(path, ENOTSUP);
     }
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(bytesFromName(path).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
     if (!file) {
         throwOpenError(path, errno);
     }
     std::string bytes;
-    std::array<char, 65536> buffer{};
+    // Left unset: fread writes what is appended, and clearing it would cost more than a small file's read.
+    std::array<char, 65536> buffer;
     while (bytes.size() < maxBytes) {
         const size_t want = std::min(buffer.size(), maxBytes - bytes.size());
         const size_t got = std::fread(buffer.data(), 1, want, file.get());

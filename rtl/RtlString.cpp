@@ -123,25 +123,68 @@ char16_t localeLower(char16_t c) {
 }
 
 #ifdef RTL_FIND_AVX2
-// The candidate scan of FindText sixteen positions at a time, on processors that have it; returns the match
-// or npos, and in i the first position it did not look at.
+struct CandidateScan {
+    const char16_t* d;
+    StringView sub;
+    size_t k1;
+    size_t k2;
+};
+
+// The positions from p of the sixteen that hold both chosen characters, as a mask of their code units.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+candidatesAvx2(const CandidateScan& scan, size_t p, __m256i first, __m256i second) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.d + p + scan.k1));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.d + p + scan.k2));
+    return _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, second));
+}
+
+__attribute__((target("avx2"), always_inline)) inline size_t matchAvx2(const CandidateScan& scan, size_t p,
+                                                                       __m256i block) {
+    // Two mask bits per character.
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(block));
+    while (mask != 0) {
+        const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+        if (std::memcmp(scan.d + p + bit / 2, scan.sub.data(), scan.sub.size() * sizeof(char16_t)) == 0) {
+            return p + bit / 2;
+        }
+        mask &= ~(3u << bit);
+    }
+    return StringView::npos;
+}
+
+// The candidate scan of FindText on processors that have AVX2, 32 positions at a time with one test for the
+// lot; returns the match or npos, and in i the first position it did not look at. The last positions are
+// taken as one block ending at lastStart, overlapping positions already ruled out, so that no scalar loop
+// follows.
 __attribute__((target("avx2"))) size_t findCandidatesAvx2(const char16_t* d, StringView sub, size_t k1,
                                                           size_t k2, size_t& i, size_t lastStart) {
+    if (i > lastStart || lastStart - i < 15) {
+        return StringView::npos;
+    }
+    const CandidateScan scan{d, sub, k1, k2};
     const __m256i first = _mm256_set1_epi16(static_cast<short>(sub[k1]));
     const __m256i second = _mm256_set1_epi16(static_cast<short>(sub[k2]));
-    const size_t bytes = sub.size() * sizeof(char16_t);
-    for (; i <= lastStart && lastStart - i >= 15; i += 16) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k1));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + k2));
-        auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, second))));
-        // Two mask bits per character.
-        while (mask != 0) {
-            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
-            if (std::memcmp(d + i + bit / 2, sub.data(), bytes) == 0) {
-                return i + bit / 2;
-            }
-            mask &= ~(3u << bit);
+    for (; i + 31 <= lastStart; i += 32) {
+        const __m256i low = candidatesAvx2(scan, i, first, second);
+        const __m256i high = candidatesAvx2(scan, i + 16, first, second);
+        const __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any) != 0) {
+            continue;
+        }
+        size_t found = matchAvx2(scan, i, low);
+        if (found == StringView::npos) {
+            found = matchAvx2(scan, i + 16, high);
+        }
+        if (found != StringView::npos) {
+            return found;
+        }
+    }
+    while (i <= lastStart) {
+        const size_t p = std::min(i, lastStart - 15);
+        i = std::min(i + 16, lastStart + 1);
+        const size_t found = matchAvx2(scan, p, candidatesAvx2(scan, p, first, second));
+        if (found != StringView::npos) {
+            return found;
         }
     }
     return StringView::npos;
@@ -199,6 +242,41 @@ size_t FindText(StringView s, StringView sub, size_t from) {
         }
     }
     return StringView::npos;
+}
+
+size_t FindText(std::string_view s, std::string_view sub, size_t from) {
+    const size_t m = sub.size();
+    if (m == 0 || from > s.size() || s.size() - from < m) {
+        return std::string_view::npos;
+    }
+    const size_t k1 = m >= 4 ? 1 : 0;
+    const size_t k2 = m >= 4 ? m - 2 : m - 1;
+    const char* d = s.data();
+    const size_t lastStart = s.size() - m;
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(sub[k1]);
+    const __m128i second = _mm_set1_epi8(sub[k2]);
+    for (; i <= lastStart && lastStart - i >= 15; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k2));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+        while (mask != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (std::memcmp(d + i + bit, sub.data(), m) == 0) {
+                return i + bit;
+            }
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (d[i + k1] == sub[k1] && d[i + k2] == sub[k2] && std::memcmp(d + i, sub.data(), m) == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 int32_t PosEx(StringView sub, StringView s, int32_t offset) {

@@ -14,6 +14,8 @@ using AnsiString = std::string;
 // 0-based index of the first sub in s at or after from; npos when absent or sub is empty. A skip-table
 // search, so long texts are not compared character by character.
 size_t FindText(StringView s, StringView sub, size_t from = 0);
+// The same on byte text.
+size_t FindText(std::string_view s, std::string_view sub, size_t from = 0);
 
 // First position of sub in s at or after offset; 0 when absent, when either text is empty or offset < 1.
 int32_t PosEx(StringView sub, StringView s, int32_t offset = 1);

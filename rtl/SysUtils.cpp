@@ -239,7 +239,41 @@ double StrToFloat(StringView s) {
 }
 
 bool TryStrToFloat(StringView s, double& value) {
-    return parseFloat(s, FormatSettings().DecimalSeparator, value);
+    const char16_t separator = FormatSettings().DecimalSeparator;
+    return TryPlainDecimal(s, separator, separator, value) || parseFloat(s, separator, value);
+}
+
+bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value) {
+    constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
+    constexpr std::array<double, kMostDigits + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !s.empty() && s[0] == u'-';
+    size_t i = negative ? 1 : 0;
+    if (s.size() - i > kMostDigits + 1) {
+        return false;
+    }
+    uint64_t mantissa = 0;
+    size_t integerDigits = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
+        ++integerDigits;
+    }
+    size_t fractionDigits = 0;
+    if (i < s.size() && integerDigits > 0 && (s[i] == separator || s[i] == otherSeparator)) {
+        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
+            ++fractionDigits;
+        }
+        if (fractionDigits == 0) {
+            return false;
+        }
+    }
+    if (i != s.size() || integerDigits == 0 || integerDigits + fractionDigits > kMostDigits) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 String IntToStr(int64_t v) {
@@ -257,6 +291,10 @@ String FloatToStr(double v) {
     }
     if (v == 0.0) {
         return u"0";
+    }
+    // A whole number of up to 15 digits is its integer text in the general format.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        return IntToStr(static_cast<int64_t>(v));
     }
     // Fifteen significant digits, then the general format: fixed notation while the decimal exponent lies
     // in -3..15 (the position of the first digit), scientific notation beyond, trailing zeros dropped.
@@ -399,15 +437,9 @@ bool TryRoundHalfEven(long double v, int64_t& out) {
     if (!(v >= -kLimit && v < kLimit - 0.5L)) {
         return false;
     }
-    // Truncation and the exact remainder, without the library's slow rounding-mode-aware call.
-    const auto whole = static_cast<int64_t>(v);
-    const long double fraction = v - static_cast<long double>(whole);
-    out = whole;
-    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0)) {
-        out = whole + 1;
-    } else if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0)) {
-        out = whole - 1;
-    }
+    // The FPU's own conversion in its default mode, to nearest with halves to even: one store, where a
+    // truncating conversion switches the rounding mode there and back.
+    out = std::llrint(v);
     return true;
 }
 

@@ -22,6 +22,10 @@ bool TryStrToInt64(StringView s, int64_t& value);
 // 0; EConvertError "'%s' is not a valid floating point value" otherwise (too large a magnitude included).
 double StrToFloat(StringView s);
 bool TryStrToFloat(StringView s, double& value);
+// The common plain decimal, a "-", digits, one of the two separators and digits, at most 15 digits in all,
+// read at once as TryStrToFloat would with that separator; false for any other text, which needs the full
+// reading.
+bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value);
 
 String IntToStr(int64_t v);
 // General format: shortest form up to 15 significant digits, the locale's decimal separator, no thousands

@@ -35,6 +35,9 @@ const char16_t* typeName(Variant::Kind kind) {
 // digits of the integer part are dropped. Empty or anything else gives false.
 bool parseLocaleNumber(StringView s, double& value) {
     const TFormatSettings& fs = FormatSettings();
+    if (s.find(fs.ThousandSeparator) == StringView::npos) {
+        return TryStrToFloat(s, value);
+    }
     String plain;
     plain.reserve(s.size());
     bool digitSeen = false;

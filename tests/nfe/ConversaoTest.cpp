@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr nfe::TCodigo kTabela[] = {{u"1", 10}, {u"SN", 20}, {u"", 30}, {u"sn", 40}, {u"Ç", 50}};
+constexpr nfe::TCodigo kTabela[] = {{u"1", 10}, {u"SN", 20}, {u"", 30}, {u"sn", 40}, {u"Ç", 50}, {u"IS", 60}};
 
 TEST(NFeConversao, StrToEnumeradoIgnoresCaseAndTakesTheLastEqualCode) {
     struct Case {
@@ -13,8 +13,10 @@ TEST(NFeConversao, StrToEnumeradoIgnoresCaseAndTakesTheLastEqualCode) {
         bool ok;
     };
     const Case cases[] = {
-        {u"1", 10, true},  {u"Sn", 40, true},  {u"", 30, true},     {u"ç", 50, true},
-        {u"9", 10, false}, {u" 1", 10, false}, {u"SN ", 10, false},
+        {u"1", 10, true},   {u"Sn", 40, true},   {u"", 30, true},   {u"ç", 50, true},  {u"9", 10, false},
+        {u" 1", 10, false}, {u"SN ", 10, false}, {u"S", 10, false}, {u"ıs", 60, true}, // the dotless i
+                                                                                       // upper-cases to I
+        {u"IŞ", 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rtl::ToUtf8(c.code));

@@ -270,6 +270,50 @@ TEST(LoadFromFile, MissingFileRaisesEFOpenErrorAndChangesNothing) {
     EXPECT_EQ(notas.Count(), 0);
 }
 
+// The road hands each piece's bytes to LerXML; what it keeps and reads must be what the piece's text gives.
+TEST(NotaFiscal, LerXMLOnBytesGivesWhatTheTextGives) {
+    const std::string pedacos[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                                   rtl::ToUtf8(documento(7, u"pão")),
+                                   " xmlns=\"http://www.portalfiscal.inf.br/nfe\"",
+                                   " xmlns=&quot;http://www.portalfiscal.inf.br/nfe&quot;",
+                                   "<Signature>",
+                                   "<sIgNaTuRe",
+                                   "&amp;lt;",
+                                   "&ccedil;",
+                                   "\xC3\xA7",
+                                   "\x80\x9F\xE9",
+                                   "<"};
+    std::mt19937 gerador(5);
+    for (int rodada = 0; rodada < 400; ++rodada) {
+        std::string bytes;
+        for (size_t n = gerador() % 6; n > 0; --n) {
+            bytes += pedacos[gerador() % std::size(pedacos)];
+        }
+        SCOPED_TRACE(bytes);
+        TNFeComponent componente;
+        NotaFiscal& doTexto = componente.NotasFiscais.Add();
+        NotaFiscal& dosBytes = componente.NotasFiscais.Add();
+        String erroTexto;
+        String erroBytes;
+        try {
+            doTexto.LerXML(rtl::AnsiToNative(bytes));
+        } catch (const rtl::Exception& e) {
+            erroTexto = e.Message();
+        }
+        try {
+            dosBytes.LerXML(std::string_view(bytes));
+        } catch (const rtl::Exception& e) {
+            erroBytes = e.Message();
+        }
+        ASSERT_EQ(erroBytes, erroTexto);
+        ASSERT_EQ(dosBytes.XMLOriginal, doTexto.XMLOriginal);
+        ASSERT_EQ(dosBytes.XMLAssinado, doTexto.XMLAssinado);
+        ASSERT_EQ(dosBytes.NFeR.Leitor.Arquivo, doTexto.NFeR.Leitor.Arquivo);
+        ASSERT_EQ(dosBytes.NFe.Ide.nNF, doTexto.NFe.Ide.nNF);
+    }
+}
+
 // Whatever the bytes, the road ends normally or with one of the system's own exceptions.
 TEST(LoadFromString, ArbitraryBytesNeverCrash) {
     std::vector<std::string> entradas;

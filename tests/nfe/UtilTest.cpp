@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using nfe::String;
@@ -41,6 +43,53 @@ TEST(NFeUtil, StringToFloatTakesTheLastSeparatorAsDecimal) {
     }
 }
 
+// Plain decimals skip the separator passes; a leading blank makes any text take them, and the two must agree.
+TEST(NFeUtil, StringToFloatDefReadsPlainDecimalsAsThePasses) {
+    const char16_t* cases[] = {
+        u"0",
+        u"-0",
+        u"123.45",
+        u"123,45",
+        u"-0,01",
+        u"00012.50",
+        u"0.1",
+        u"7",
+        u"1.234,56",
+        u"1,234.56",
+        u"1.234.567",
+        u"12,",
+        u",5",
+        u"1e5",
+        u"1.5E-3",
+        u"+3",
+        u"- 3",
+        u"999999999999999",
+        u"1.00000000000000001",
+        u"99999999999999999999",
+        u"123456789.123456",
+        u"1e999",
+        u"abc",
+        u"1,2x",
+        u"4503599627370497.5",
+        u"١",
+    };
+    rtl::TFormatSettings odd;
+    odd.DecimalSeparator = u'-';
+    for (const auto& settings : {rtl::TFormatSettings{}, rtl::BrazilianFormatSettings(), odd}) {
+        rtl::ScopedFormatSettings scope(settings);
+        for (const char16_t* text : cases) {
+            SCOPED_TRACE(rtl::ToUtf8(text) + " under " + static_cast<char>(settings.DecimalSeparator));
+            const double viaPasses = nfe::StringToFloatDef(String(u" ") + text, -3.5);
+            const double value = nfe::StringToFloatDef(text, -3.5);
+            EXPECT_EQ(value, viaPasses);
+            EXPECT_EQ(std::signbit(value), std::signbit(viaPasses));
+        }
+    }
+    // A "-" locale separator makes the passes move the sign, so such a locale never takes the quick reading.
+    rtl::ScopedFormatSettings scope(odd);
+    EXPECT_EQ(nfe::StringToFloatDef(u"-5.3", 0), 5.3);
+}
+
 TEST(NFeUtil, StringToFloatFailsOnTextsWithoutANumber) {
     EXPECT_THROW_MSG(nfe::StringToFloat(u"abc"), rtl::EConvertError,
                      u"'abc' is not a valid floating point value");
@@ -75,6 +124,9 @@ TEST(NFeUtil, ReverterFiltroTextoXML) {
         {"lone last digit ignored", u"&#x414;", u"A"},
         {"decimal references stay", u"&#233;", u"&#233;"},
         {"trimmed", u"  x \r\n", u"x"},
+        {"control characters are blanks", u"\x01x\x1f", u"x"},
+        {"DEL and the no-break space are not", u"\x7fx\xa0", u"\x7fx\xa0"},
+        {"a < without cdata", u" a<b ", u"a<b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -209,8 +209,8 @@ String entidadesLinhaALinha(String s) {
 
 TEST(ParseText, OnePassGivesWhatTheRowsGiveOneAfterAnother) {
     const std::vector<std::string> pedacos = {
-        "&",  "amp;",   "&amp;", "lt;",      "&lt;",   "atilde;", "&#39;", ";", "a",     "#45;",
-        "&#", "&apos;", "gt",    "&Ccedil;", "&quot;", "uuml;",   "\xE9",  "x", "&Uuml", "<"};
+        "&",      "amp;", "&amp;",    "lt;",    "&lt;",  "atilde;", "&#39;", ";",     "a", "#45;", "&#",
+        "&apos;", "gt",   "&Ccedil;", "&quot;", "uuml;", "\xE9",    "x",     "&Uuml", "<", "\x93"};
     std::mt19937 gerador(20240115);
     std::uniform_int_distribution<size_t> escolha(0, pedacos.size() - 1);
     std::uniform_int_distribution<int> tamanho(0, 12);
@@ -220,7 +220,9 @@ TEST(ParseText, OnePassGivesWhatTheRowsGiveOneAfterAnother) {
             texto += pedacos[escolha(gerador)];
         }
         SCOPED_TRACE(texto);
-        ASSERT_EQ(u8(nfe::ParseText(texto, true, false)), u8(entidadesLinhaALinha(rtl::AnsiToNative(texto))));
+        const std::string esperado = u8(entidadesLinhaALinha(rtl::AnsiToNative(texto)));
+        ASSERT_EQ(u8(nfe::ParseText(texto, true, false)), esperado);
+        ASSERT_EQ(u8(nfe::DecodificarEntidades(std::string_view(texto))), esperado);
     }
 }
 
@@ -239,12 +241,27 @@ TEST(PrepararBytesXML, GivesTheBytesTheTextStepsGive) {
         "?>",
         "<?x?>",
         std::string("\0\x80\xFF<?\x81?>", 8),
+        // Narrowed, a character the code page lacks is a "?" that would seem to start a declaration.
+        "\xE3\x82\xA2<\xE3\x82\xA2?x?><?xml encoding=\"utf-8\"?><a/>",
     };
     for (const std::string& bytes : entradas) {
         SCOPED_TRACE(bytes);
         const String texto =
             nfe::InserirDeclaracaoXMLSeNecessario(rtl::AnsiToNative(bytes), nfe::kDeclaracaoUTF8);
         EXPECT_EQ(nfe::PrepararBytesXML(bytes), rtl::NativeToAnsi(nfe::ConverteXMLtoNativeString(texto)));
+    }
+}
+
+TEST(RemoverOcorrencias, RemovesWhatTheReplaceRemoves) {
+    const std::pair<String, String> casos[] = {
+        {u"aaa", u"aa"}, {u"<x/>a<x/>", u"<x/>"}, {u"aabb", u"ab"}, {u"abc", u""},
+        {u"", u"a"},     {u"abc", u"abcd"},       {u"abab", u"ab"}, {u"xaby", u"ab"},
+    };
+    for (const auto& [texto, padrao] : casos) {
+        SCOPED_TRACE(u8(texto + u" / " + padrao));
+        String s = texto;
+        nfe::RemoverOcorrencias(s, padrao);
+        EXPECT_EQ(u8(s), u8(nfe::InternalStringReplace(texto, padrao, u"")));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using rtl::String;
@@ -93,6 +95,47 @@ TEST(CodePage, ConversionsAgreeAcrossAsciiBlockEdges) {
                 EXPECT_EQ(rtl::NativeToAnsi(npre + nativeCases[c] + npost), pre + ansiExpected[c] + post);
                 EXPECT_EQ(rtl::NativeToUtf8(npre + nativeCases[c] + npost), pre + utf8Of[c] + post);
             }
+        }
+    }
+}
+
+// The load road converts between bytes without the text in between; on texts cut anywhere across the blocks
+// of sixteen bytes, each conversion must give what its steps give.
+TEST(CodePage, ConversionsWithoutTheTextInBetweenGiveWhatTheStepsGive) {
+    const std::string pieces[] = {"a",
+                                  "<NFe>",
+                                  "0123456789abcdef",
+                                  "\xc3\xa3",
+                                  "\xe2\x82\xac",
+                                  "\xf0\x9f\x98\x80",
+                                  "\xef\xbb\xbf",
+                                  "\xce\xb1",
+                                  "\xe9",
+                                  "\xe2\x82",
+                                  "\xed\xa0\x80",
+                                  "\x80",
+                                  "\x81",
+                                  "\x9f",
+                                  "\xa0",
+                                  "\xff",
+                                  "\xc2\x81",
+                                  "\xc2\x9f"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        for (size_t n = rng() % 16; n > 0; --n) {
+            bytes += pieces[rng() % std::size(pieces)];
+        }
+        SCOPED_TRACE(bytes);
+        std::string ansi = "x";
+        rtl::AppendUtf8AsAnsi(ansi, bytes);
+        ASSERT_EQ(ansi, "x" + rtl::NativeToAnsi(rtl::Utf8ToNative(bytes)));
+        String text = u"x";
+        rtl::AppendAnsiAsUtf8Text(text, bytes);
+        ASSERT_EQ(text, u"x" + rtl::AnsiToNative(rtl::NativeToUtf8(rtl::AnsiToNative(bytes))));
+        const String wide = rtl::AnsiToNative(bytes);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            ASSERT_EQ(wide[i], rtl::AnsiToNative(bytes.substr(i, 1))[0]) << i;
         }
     }
 }

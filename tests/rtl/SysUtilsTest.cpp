@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,73 @@ TEST(SysUtils, StrToFloatReadsTheLocaleDecimalSeparator) {
                      u"'1.5' is not a valid floating point value");
 }
 
+// The quick reading of plain decimals must agree with the full one, which a leading blank forces.
+TEST(SysUtils, PlainDecimalsReadAsTheFullReading) {
+    const char16_t* cases[] = {
+        u"0",
+        u"-0",
+        u"7",
+        u"123.45",
+        u"123,45",
+        u"-0.01",
+        u"00012.50",
+        u"0.1",
+        u"0.3",
+        u"999999999999999",
+        u"9999999999999999",
+        u"99999999999999999999",
+        u"0.00000000000001",
+        u"0.000000000000001",
+        u"12345678.9012345",
+        u"1234567890.12345678",
+        u"4503599627370497.5",
+        u"9007199254740993",
+        u"17976931348623157",
+        u"+1.5",
+        u"--1",
+        u"-",
+        u"1.",
+        u".5",
+        u"-.5",
+        u"1.5e3",
+        u"1E-2",
+        u"1.2.3",
+        u"1,2.3",
+        u"1 5",
+        u"12a",
+        u"1\t",
+        u"١",
+        u"1.5 ",
+    };
+    for (const auto& settings : {rtl::TFormatSettings{}, rtl::BrazilianFormatSettings()}) {
+        rtl::ScopedFormatSettings scope(settings);
+        const char16_t d = settings.DecimalSeparator;
+        for (const char16_t* text : cases) {
+            SCOPED_TRACE(rtl::ToUtf8(text) + " under " + static_cast<char>(d));
+            double full = -1;
+            const bool fullOk = rtl::TryStrToFloat(String(u" ") + text, full);
+            double quick = -1;
+            if (rtl::TryPlainDecimal(text, d, d, quick)) {
+                ASSERT_TRUE(fullOk);
+                EXPECT_EQ(quick, full);
+                EXPECT_EQ(std::signbit(quick), std::signbit(full));
+            }
+            double value = -1;
+            EXPECT_EQ(rtl::TryStrToFloat(text, value), fullOk);
+            if (fullOk) {
+                EXPECT_EQ(value, full);
+                EXPECT_EQ(std::signbit(value), std::signbit(full));
+            }
+        }
+    }
+    double v = 0;
+    EXPECT_TRUE(rtl::TryPlainDecimal(u"-123,45", u'.', u',', v));
+    EXPECT_EQ(v, -123.45);
+    EXPECT_TRUE(rtl::TryPlainDecimal(u"999999999999999", u'.', u'.', v));
+    EXPECT_FALSE(rtl::TryPlainDecimal(u"1.5e3", u'.', u'.', v));
+    EXPECT_FALSE(rtl::TryPlainDecimal(u"9999999999999999", u'.', u'.', v)); // 16 digits: the full reading
+}
+
 TEST(SysUtils, FloatToStrUsesTheGeneralFormat) {
     struct Case {
         double value;
@@ -96,6 +164,11 @@ TEST(SysUtils, FloatToStrUsesTheGeneralFormat) {
         {1.5e-7, u"1.5E-7", u"1,5E-7"},
         {999999999999999.0, u"999999999999999", u"999999999999999"},
         {1e15, u"1E15", u"1E15"},
+        {-999999999999999.0, u"-999999999999999", u"-999999999999999"},
+        {1e14, u"100000000000000", u"100000000000000"},
+        {-7.0, u"-7", u"-7"},
+        {-0.0, u"0", u"0"},
+        {4503599627370496.0, u"4.5035996273705E15", u"4,5035996273705E15"},
         {123456789012345678.0, u"1.23456789012346E17", u"1,23456789012346E17"},
         {1e100, u"1E100", u"1E100"},
         {45678.5, u"45678.5", u"45678,5"},
@@ -173,6 +246,42 @@ TEST(SysUtils, RoundHalfEvenSaturates) {
     EXPECT_TRUE(rtl::TryRoundHalfEven(-9223372036854775807.5L, out));
     EXPECT_EQ(out, std::numeric_limits<int64_t>::min());
     EXPECT_FALSE(rtl::TryRoundHalfEven(std::numeric_limits<long double>::quiet_NaN(), out));
+}
+
+// Halves to even by truncation and the exact remainder, whatever the FPU's rounding mode.
+int64_t roundedByRemainder(long double v) {
+    const auto whole = static_cast<int64_t>(v);
+    const long double fraction = v - static_cast<long double>(whole);
+    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0)) {
+        return whole + 1;
+    }
+    if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0)) {
+        return whole - 1;
+    }
+    return whole;
+}
+
+// On halves, values just beside them, both sides of 2^52 (where a double holds no fraction any more but
+// long double still does), and near the ends of the range.
+TEST(SysUtils, RoundHalfEvenAgreesWithTheRemainderRule) {
+    std::vector<long double> values = {
+        0.0L,           -0.0L,          0.49999999999999999L, -0.5000000000000001L, 1e-30L,
+        0x1p52L + 0.5L, 0x1p52L + 1.5L, -0x1p52L - 0.5L,      0x1p62L + 0.5L,       -0x1p62L - 1.5L,
+        0x1p63L - 1.0L, -0x1p63L,       12345678901234.5L};
+    for (int i = -40; i <= 40; ++i) {
+        const long double k = i;
+        values.push_back(k / 4);
+        values.push_back(k / 4 + 1e-12L);
+        values.push_back(k / 4 - 1e-12L);
+        values.push_back(1234567.25L * k + 0.5L);
+        values.push_back(static_cast<long double>(1.005 * i) * 10000.0L);
+    }
+    for (long double v : values) {
+        SCOPED_TRACE(static_cast<double>(v));
+        int64_t out = 0;
+        ASSERT_TRUE(rtl::TryRoundHalfEven(v, out));
+        EXPECT_EQ(out, roundedByRemainder(v));
+    }
 }
 
 TEST(FormatSettings, ScopedSettingsAreRestored) {

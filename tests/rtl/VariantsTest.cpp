@@ -21,6 +21,12 @@ TEST(Currency, FromDoubleRoundsToFourDecimalsHalvesToEven) {
     EXPECT_EQ(Currency::FromDouble(19.9).value, 199000);
     EXPECT_DOUBLE_EQ(Currency::FromRaw(199000).ToDouble(), 19.9);
     EXPECT_EQ(Currency::FromDouble(922337203685477.0).value, 9223372036854770000);
+    EXPECT_EQ(Currency::FromDouble(-0.0).value, 0);
+    EXPECT_EQ(Currency::FromDouble(1e-300).value, 0);
+    EXPECT_EQ(Currency::FromDouble(-1.0 / 32).value, -312);
+    EXPECT_EQ(Currency::FromDouble(-3.0 / 32).value, -938);
+    EXPECT_EQ(Currency::FromDouble(-0.00005).value, -1); // the double lies just beyond the half
+    EXPECT_EQ(Currency::FromDouble(123.45).value, 1234500);
 }
 
 TEST(Currency, FromDoubleOverflowRaises) {
