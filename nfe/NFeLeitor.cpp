@@ -5,7 +5,11 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -18,18 +22,9 @@ namespace {
 using rtl::Variant;
 
 constexpr int32_t kNiveis = 11;
-constexpr size_t kMaiorNomeIndexado = 64;
-// A group is indexed from this read on: building the index costs about as much as a few searches.
-constexpr int32_t kLeiturasAntesDoIndice = 4;
 
 [[noreturn]] void throwListIndex(int64_t index) {
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
-}
-
-// Equality by bytes: cheaper than the character-wise comparison of the string type.
-bool mesmoTexto(StringView a, StringView b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 StringView trimView(StringView s) {
@@ -44,43 +39,6 @@ StringView trimView(StringView s) {
 
 char16_t upperAscii(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
-// "<" + the ASCII-upper-cased name + ">" and "</" + the same + ">", into reused buffers.
-void buildTags(String& open, String& close, StringView name) {
-    open.resize(name.size() + 2);
-    close.resize(name.size() + 3);
-    char16_t* o = open.data();
-    char16_t* c = close.data();
-    o[0] = u'<';
-    c[0] = u'<';
-    c[1] = u'/';
-    for (size_t i = 0; i < name.size(); ++i) {
-        o[i + 1] = c[i + 2] = upperAscii(name[i]);
-    }
-    o[name.size() + 1] = u'>';
-    c[name.size() + 2] = u'>';
-}
-
-// A hash of a short name, read four code units at a time.
-uint64_t hashNome(StringView nome) {
-    uint64_t h = 0x9E3779B97F4A7C15u ^ nome.size();
-    size_t i = 0;
-    for (uint64_t bloco = 0; i + 4 <= nome.size(); i += 4) {
-        std::memcpy(&bloco, nome.data() + i, sizeof bloco);
-        h = (h ^ bloco) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 29;
-    }
-    for (; i < nome.size(); ++i) {
-        h = (h ^ nome[i]) * 0xC4CEB9FE1A85EC53u;
-    }
-    return h ^ (h >> 32);
-}
-
-// 1-based position as the platform's Pos: 0 when absent.
-size_t pos(StringView needle, StringView text) {
-    const size_t found = rtl::FindText(text, needle);
-    return found == StringView::npos ? 0 : found + 1;
 }
 
 // The stretch from the 1-based index of count characters, clipped as the platform's Copy.
@@ -146,7 +104,7 @@ bool isDateType(TTipoCampo t) {
     }
 }
 
-Variant converter(TTipoCampo tipo, StringView v, StringView upperTag) {
+Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
     if (v.empty() && (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo))) {
         return Variant::Integer(0);
     }
@@ -195,7 +153,7 @@ Variant converter(TTipoCampo tipo, StringView v, StringView upperTag) {
         break;
     }
     // These types have no reading: every value, the empty one included, is refused.
-    throw rtl::Exception(u"Tag <" + String(upperTag) + u"> com conteúdo inválido. " + String(v));
+    throw rtl::Exception(u"Tag <" + rtl::UpperCase(tag) + u"> com conteúdo inválido. " + String(v));
 }
 
 int32_t posAtributo(StringView nome, StringView texto, int32_t inicio) {
@@ -208,8 +166,353 @@ int32_t posAtributo(StringView nome, StringView texto, int32_t inicio) {
 
 } // namespace
 
+// A shared text and the index of its tags. At every "<" a tag name runs up to the first ">", " ", ":" or
+// "<" and may start with "/" (a closing tag); a name free of those four characters is followed by ">", " "
+// or ":" at a position exactly when its tag "<" + name + that character stands there, so every search the
+// scanner makes for such a tag is a look-up of its positions here. Names are kept upper-cased, for rCampo;
+// the case-sensitive searches check the case of each position they take.
+struct TFonteLeitor {
+    explicit TFonteLeitor(String t) : texto(std::move(t)) {}
+
+    String texto;
+
+    // A tag's forms: start or closing tag, each followed by ">", " " or ":".
+    static constexpr size_t kFormas = 6;
+    struct Nome {
+        uint64_t hash = 0;
+        uint32_t exemplo = 0; // where one occurrence of the name starts, to compare names against
+        uint32_t tamanho = 0;
+        std::array<uint32_t, kFormas> inicio{}; // each form's positions in posicoes, ascending
+        std::array<uint32_t, kFormas> quantas{};
+    };
+    bool indexado = false;
+    std::vector<Nome> nomes;
+    // Open addressing over nomes: index + 1, 0 for a free slot; kept at most half full.
+    std::vector<uint32_t> tabela;
+    std::vector<uint32_t> posicoes;
+    // The upper-cased text, only for names the index cannot answer.
+    std::unique_ptr<String> maiusculas;
+
+    void esquecer() {
+        indexado = false;
+        nomes.clear();
+        tabela.clear();
+        posicoes.clear();
+        maiusculas.reset();
+    }
+};
+
+namespace {
+
+using TNome = TFonteLeitor::Nome;
+
+// ">", " ", ":" or "<", by one bit test.
+bool terminaNome(char16_t c) {
+    constexpr uint64_t kTerminadores = 1ull << u'>' | 1ull << u' ' | 1ull << u':' | 1ull << u'<';
+    return c <= u'>' && ((kTerminadores >> c) & 1u) != 0;
+}
+
+size_t forma(bool fecha, char16_t apos) {
+    return (fecha ? 3 : 0) + (apos == u'>' ? 0 : apos == u' ' ? 1 : 2);
+}
+
+// A hash of a name that ignores ASCII case, four code units at a time; clearing the case bit folds a few
+// other characters together too, which the name comparison sorts out.
+uint64_t hashNome(StringView nome) {
+    uint64_t h = 0x9E3779B97F4A7C15u ^ nome.size();
+    size_t i = 0;
+    for (uint64_t bloco = 0; i + 4 <= nome.size(); i += 4) {
+        std::memcpy(&bloco, nome.data() + i, sizeof bloco);
+        h = (h ^ (bloco & 0xFFDFFFDFFFDFFFDFu)) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    for (; i < nome.size(); ++i) {
+        h = (h ^ (nome[i] & 0xFFDFu)) * 0xC4CEB9FE1A85EC53u;
+    }
+    return h ^ (h >> 32);
+}
+
+// The first "<" at or after de; npos when none.
+size_t proximoMenor(StringView t, size_t de) {
+    size_t i = de;
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi16(static_cast<short>(u'<'));
+    for (; i + 8 <= t.size(); i += 8) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+        const auto mascara = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bloco, menor)));
+        if (mascara != 0) {
+            return i + static_cast<unsigned>(__builtin_ctz(mascara)) / 2;
+        }
+    }
+#endif
+    for (; i < t.size(); ++i) {
+        if (t[i] == u'<') {
+            return i;
+        }
+    }
+    return StringView::npos;
+}
+
+bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
+    // Names are nearly always written alike, so comparing four code units at a time settles most of them.
+    const char16_t* x = t.data() + a;
+    size_t i = 0;
+    for (uint64_t bx = 0, by = 0; i + 4 <= nome.size(); i += 4) {
+        std::memcpy(&bx, x + i, sizeof bx);
+        std::memcpy(&by, nome.data() + i, sizeof by);
+        if (bx != by) {
+            break;
+        }
+    }
+    while (i < nome.size() && x[i] == nome[i]) {
+        ++i;
+    }
+    for (; i < nome.size(); ++i) {
+        if (upperAscii(x[i]) != upperAscii(nome[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The slot of the table where a name (upper-cased) is, or the free slot where it goes.
+uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash) {
+    const StringView t = f.texto;
+    const size_t mascara = f.tabela.size() - 1;
+    for (size_t i = static_cast<size_t>(hash) & mascara;; i = (i + 1) & mascara) {
+        uint32_t& slot = f.tabela[i];
+        if (slot == 0) {
+            return slot;
+        }
+        const TNome& n = f.nomes[slot - 1];
+        if (n.hash == hash && n.tamanho == nome.size() && mesmoNomeMaiusculo(t, n.exemplo, nome)) {
+            return slot;
+        }
+    }
+}
+
+void dobrarTabela(TFonteLeitor& f) {
+    f.tabela.assign(f.tabela.size() * 2, 0);
+    const size_t mascara = f.tabela.size() - 1;
+    for (size_t k = 0; k < f.nomes.size(); ++k) {
+        size_t i = static_cast<size_t>(f.nomes[k].hash) & mascara;
+        while (f.tabela[i] != 0) {
+            i = (i + 1) & mascara;
+        }
+        f.tabela[i] = static_cast<uint32_t>(k + 1);
+    }
+}
+
+void indexar(TFonteLeitor& f) {
+    const StringView t = f.texto;
+    struct Registro {
+        uint32_t pos;
+        uint32_t nome;
+        uint32_t forma;
+    };
+    std::vector<Registro> registros;
+    registros.reserve(t.size() / 8);
+    f.nomes.clear();
+    f.tabela.assign(64, 0);
+    for (size_t p = proximoMenor(t, 0); p != StringView::npos; p = proximoMenor(t, p + 1)) {
+        const bool fecha = p + 1 < t.size() && t[p + 1] == u'/';
+        const size_t s = p + 1 + (fecha ? 1 : 0);
+        size_t q = s;
+        while (q < t.size() && !terminaNome(t[q])) {
+            ++q;
+        }
+        if (q == t.size() || t[q] == u'<' || q == s) {
+            continue;
+        }
+        const StringView nome = t.substr(s, q - s);
+        const uint64_t hash = hashNome(nome);
+        uint32_t* slot = &slotDoNome(f, nome, hash);
+        if (*slot == 0) {
+            if (2 * (f.nomes.size() + 1) > f.tabela.size()) {
+                dobrarTabela(f);
+                slot = &slotDoNome(f, nome, hash);
+            }
+            f.nomes.push_back({hash, static_cast<uint32_t>(s), static_cast<uint32_t>(nome.size()), {}, {}});
+            *slot = static_cast<uint32_t>(f.nomes.size());
+        }
+        const size_t k = forma(fecha, t[q]);
+        ++f.nomes[*slot - 1].quantas[k];
+        registros.push_back({static_cast<uint32_t>(p), *slot - 1, static_cast<uint32_t>(k)});
+    }
+    // Each form's positions side by side, in text order; the counts are rebuilt while filling.
+    uint32_t inicio = 0;
+    for (TNome& n : f.nomes) {
+        for (size_t k = 0; k < TFonteLeitor::kFormas; ++k) {
+            n.inicio[k] = inicio;
+            inicio += n.quantas[k];
+            n.quantas[k] = 0;
+        }
+    }
+    f.posicoes.resize(registros.size());
+    for (const Registro& r : registros) {
+        TNome& n = f.nomes[r.nome];
+        f.posicoes[n.inicio[r.forma] + n.quantas[r.forma]++] = r.pos;
+    }
+    f.indexado = true;
+}
+
+} // namespace
+
+// The look-ups of one tag name in a source: by the index when the name is one it answers for (not empty,
+// not starting with "/", free of the name's end characters), else by searching the text.
+class TBuscaTag {
+public:
+    TBuscaTag(TFonteLeitor& f, StringView nome) : f_(f), nome_(nome) {
+        indexavel_ = !nome.empty() && nome.front() != u'/' &&
+                     std::none_of(nome.begin(), nome.end(), terminaNome) && f.texto.size() <= UINT32_MAX;
+        if (indexavel_) {
+            if (!f.indexado) {
+                indexar(f);
+            }
+            const uint32_t slot = slotDoNome(f, nome, hashNome(nome));
+            entrada_ = slot != 0 ? &f.nomes[slot - 1] : nullptr;
+        }
+    }
+
+    // The first "<" + name + apos ("</" when fecha) lying wholly within [de, ate) of the source; npos when
+    // none. Case-sensitive when exato, else as the upper-cased text holds it.
+    size_t primeira(bool fecha, char16_t apos, size_t de, size_t ate, bool exato) const {
+        const size_t tamanho = nome_.size() + (fecha ? 3 : 2);
+        if (ate < de || ate - de < tamanho) {
+            return StringView::npos;
+        }
+        if (!indexavel_) {
+            return buscarNoTexto(fecha, apos, de, ate, exato);
+        }
+        if (entrada_ == nullptr) {
+            return StringView::npos;
+        }
+        const size_t k = forma(fecha, apos);
+        const auto primeiro = f_.posicoes.begin() + entrada_->inicio[k];
+        const auto ultimo = primeiro + entrada_->quantas[k];
+        const StringView t = f_.texto;
+        const size_t desvio = fecha ? 2 : 1;
+        for (auto it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + tamanho <= ate; ++it) {
+            if (!exato || t.substr(*it + desvio, nome_.size()) == nome_) {
+                return *it;
+            }
+        }
+        return StringView::npos;
+    }
+
+    // The first "</" + name + ">" within [de, ate), else the first "</" + name + ":".
+    size_t fechamento(size_t de, size_t ate) const {
+        const size_t p = primeira(true, u'>', de, ate, true);
+        return p != StringView::npos ? p : primeira(true, u':', de, ate, true);
+    }
+
+    StringView nome() const { return nome_; }
+    // Neither start nor closing tag of the name is anywhere in the source.
+    bool ausente() const { return indexavel_ && entrada_ == nullptr; }
+
+private:
+    size_t buscarNoTexto(bool fecha, char16_t apos, size_t de, size_t ate, bool exato) const {
+        String tag(fecha ? u"</" : u"<");
+        tag.append(nome_).push_back(apos);
+        StringView onde = f_.texto;
+        if (!exato) {
+            if (!f_.maiusculas) {
+                f_.maiusculas = std::make_unique<String>(rtl::UpperCase(f_.texto));
+            }
+            onde = *f_.maiusculas;
+            tag = rtl::UpperCase(tag);
+        }
+        return rtl::FindText(onde.substr(0, ate), tag, de);
+    }
+
+    TFonteLeitor& f_;
+    StringView nome_;
+    bool indexavel_ = false;
+    const TNome* entrada_ = nullptr;
+};
+
+TTextoLeitor::TTextoLeitor(String texto)
+    : fonte_(texto.empty() ? nullptr : std::make_shared<TFonteLeitor>(std::move(texto))),
+      tamanho_(fonte_ ? fonte_->texto.size() : 0) {}
+
+TTextoLeitor::TTextoLeitor(const char16_t* texto) : TTextoLeitor(String(texto)) {}
+
+TTextoLeitor::TTextoLeitor(std::shared_ptr<TFonteLeitor> fonte, size_t inicio, size_t tamanho)
+    : fonte_(std::move(fonte)), inicio_(inicio), tamanho_(tamanho) {}
+
+// The private copy of the text is left behind: it is made again when asked for.
+TTextoLeitor::TTextoLeitor(const TTextoLeitor& outro)
+    : fonte_(outro.fonte_), inicio_(outro.inicio_), tamanho_(outro.tamanho_) {}
+
+TTextoLeitor::TTextoLeitor(TTextoLeitor&& outro) noexcept = default;
+
+TTextoLeitor& TTextoLeitor::operator=(const TTextoLeitor& outro) {
+    // The same stretch of the same source is the same text: its copy, if made, stays right.
+    if (fonte_ != outro.fonte_ || inicio_ != outro.inicio_ || tamanho_ != outro.tamanho_) {
+        fonte_ = outro.fonte_;
+        inicio_ = outro.inicio_;
+        tamanho_ = outro.tamanho_;
+        copia_.reset();
+    }
+    return *this;
+}
+
+TTextoLeitor& TTextoLeitor::operator=(TTextoLeitor&& outro) noexcept = default;
+
+TTextoLeitor::~TTextoLeitor() = default;
+
+StringView TTextoLeitor::view() const {
+    return fonte_ ? StringView(fonte_->texto).substr(inicio_, tamanho_) : StringView();
+}
+
+const String& TTextoLeitor::str() const {
+    static const String vazio;
+    if (!fonte_) {
+        return vazio;
+    }
+    if (inicio_ == 0 && tamanho_ == fonte_->texto.size()) {
+        return fonte_->texto;
+    }
+    if (!copia_) {
+        copia_ = std::make_unique<String>(view());
+    }
+    return *copia_;
+}
+
+// A text of its own, whose index is forgotten since the caller is about to change it.
+String& TTextoLeitor::textoProprio() {
+    if (!fonte_ || fonte_.use_count() > 1 || inicio_ != 0 || tamanho_ != fonte_->texto.size()) {
+        fonte_ = std::make_shared<TFonteLeitor>(String(view()));
+        inicio_ = 0;
+    } else {
+        fonte_->esquecer();
+    }
+    copia_.reset();
+    return fonte_->texto;
+}
+
+char16_t& TTextoLeitor::operator[](size_t i) {
+    return textoProprio()[i];
+}
+
+TTextoLeitor TTextoLeitor::Trecho(size_t inicio, size_t count) const {
+    const size_t de = std::min(inicio, tamanho_);
+    return {fonte_, inicio_ + de, std::min(count, tamanho_ - de)};
+}
+
+void TTextoLeitor::clear() {
+    fonte_.reset();
+    inicio_ = 0;
+    tamanho_ = 0;
+    copia_.reset();
+}
+
 String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
-    guardarNivel(0, Arquivo);
+    return Extrai(nivel, TagInicio, TagFim, item) ? String(Grupo.view()) : String();
+}
+
+bool TLeitor::Extrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
+    Nivel_[0] = Arquivo;
     const int64_t anterior = static_cast<int64_t>(nivel) - 1;
     if (anterior < 0 || anterior >= kNiveis) {
         throwListIndex(anterior);
@@ -220,110 +523,101 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
     if (fim.empty()) {
         fim = inicio;
     }
+    const TTextoLeitor& texto = Nivel_[static_cast<size_t>(anterior)];
+    if (!texto.fonte_) {
+        return false;
+    }
+    TFonteLeitor& f = *texto.fonte_;
     const size_t L = fim.size();
-    // "</" + end name + ">"; the first of it, else the first "</" + end name + ":", is found in one pass over
-    // the occurrences of "</" + end name.
-    String& close = closeTag_;
-    close.assign(u"</").append(fim).push_back(u'>');
-    const auto findClose = [&close](StringView text) {
-        const StringView prefixo = StringView(close).substr(0, close.size() - 1);
-        size_t doisPontos = 0;
-        for (size_t p = rtl::FindText(text, prefixo); p != StringView::npos;
-             p = rtl::FindText(text, prefixo, p + 1)) {
-            const size_t seguinte = p + prefixo.size();
-            if (seguinte < text.size() && text[seguinte] == u'>') {
-                return p + 1;
-            }
-            if (seguinte < text.size() && text[seguinte] == u':' && doisPontos == 0) {
-                doisPontos = p + 1;
-            }
-        }
-        return doisPontos;
-    };
-
-    StringView w = pularItens(static_cast<size_t>(anterior), item);
-    const size_t a = findClose(w);
-    w = copyView(w, 1, a + L + 3);
-
-    String& open = openTag_;
-    open.assign(u"<").append(inicio).push_back(u'>');
-    size_t start = 0;
-    for (char16_t last : {u'>', u' ', u':'}) {
-        open.back() = last;
-        start = pos(open, w);
-        if (start != 0) {
+    const size_t ate = texto.inicio_ + texto.tamanho_;
+    const TBuscaTag porFim(f, fim);
+    const TBuscaTag porInicio = inicio == fim ? porFim : TBuscaTag(f, inicio);
+    // W runs from the item's start through one character past the first closing form (only L + 3
+    // characters when there is none).
+    const size_t w = pularItens(static_cast<size_t>(anterior), porFim, item);
+    const size_t a = porFim.fechamento(w, ate);
+    const size_t limite = std::min(ate, a != StringView::npos ? a + L + 4 : w + L + 3);
+    size_t s = StringView::npos;
+    for (char16_t apos : {u'>', u' ', u':'}) {
+        s = porInicio.primeira(false, apos, w, limite, true);
+        if (s != StringView::npos) {
             break;
         }
     }
-    if (start == 0) {
-        return {};
+    if (s == StringView::npos) {
+        return false;
     }
-    w = copyView(w, start, w.size());
-    // The closing form at a is the first of the bounded text, so searching again from a start tag before it
-    // would find it at the same place; only an end name holding "<" can put the start tag after it.
-    const size_t b = (a != 0 && start <= a) ? a - start + 1 : findClose(w);
-    String result = rtl::TrimRight(copyView(w, 1, b + L + 2));
+    // The closing form at a is the first of W, so it is the first after a start tag before it too.
+    const size_t b = (a != StringView::npos && s <= a) ? a : porFim.fechamento(s, limite);
+    size_t termino = std::min(limite, b != StringView::npos ? b + L + 3 : s + L + 2);
+    const StringView t = f.texto;
+    while (termino > s && t[termino - 1] <= 32) {
+        --termino;
+    }
     if (nivel >= kNiveis) {
         throwListIndex(nivel);
     }
-    guardarNivel(static_cast<size_t>(nivel), result);
-    Grupo = result;
-    return result;
+    Nivel_[static_cast<size_t>(nivel)] = TTextoLeitor(texto.fonte_, s, termino - s);
+    Grupo = Nivel_[static_cast<size_t>(nivel)];
+    return true;
 }
 
-// Drops item - 1 elements: each time the text up to the first closing tag (closeTag_) and the character after
-// it, or only L + 2 characters when there is none.
-StringView TLeitor::pularItens(size_t anterior, int32_t item) {
-    const StringView texto = Nivel_[anterior];
+// Drops item - 1 elements: each time the text up to the first closing tag and the character after it, or
+// only L + 2 characters when there is none. Returns where the rest starts in the level's source.
+size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t item) {
+    const StringView fim = porFim.nome();
+    const TTextoLeitor& texto = Nivel_[anterior];
+    const size_t ate = texto.inicio_ + texto.tamanho_;
     const int32_t pular = item > 1 ? item - 1 : 0;
-    const StringView fim = StringView(closeTag_).substr(2, closeTag_.size() - 3);
-    const bool continua = salto_.nivel == anterior && salto_.versao == versao_[anterior] &&
-                          salto_.fim == fim && salto_.itens <= pular;
+    const bool continua = salto_.fonte == texto.fonte_ && salto_.inicio == texto.inicio_ &&
+                          salto_.tamanho == texto.tamanho_ && salto_.fim == fim && salto_.itens <= pular;
     int32_t feitos = continua ? salto_.itens : 0;
-    StringView w = texto.substr(continua ? salto_.offset : 0);
-    for (; feitos < pular && !w.empty(); ++feitos) {
-        w = copyView(w, pos(closeTag_, w) + fim.size() + 3, w.size());
+    size_t w = continua ? salto_.posicao : texto.inicio_;
+    const size_t passo = fim.size() + 2;
+    while (feitos < pular && w < ate) {
+        const size_t p = porFim.primeira(true, u'>', w, ate, true);
+        if (p == StringView::npos) {
+            // No closing tag further on: the rest only loses L + 2 characters per item.
+            const size_t restantes = (ate - w + passo - 1) / passo;
+            const size_t k = std::min(restantes, static_cast<size_t>(pular - feitos));
+            w = std::min(ate, w + k * passo);
+            feitos += static_cast<int32_t>(k);
+            break;
+        }
+        w = p + fim.size() + 3;
+        ++feitos;
     }
     if (pular > 0) {
-        salto_.nivel = anterior;
-        salto_.versao = versao_[anterior];
-        salto_.fim.assign(fim);
-        salto_.itens = feitos;
-        salto_.offset = texto.size() - w.size();
+        salto_ = {texto.fonte_, texto.inicio_, texto.tamanho_, String(fim), feitos, w};
     }
     return w;
 }
 
-void TLeitor::guardarNivel(size_t n, const String& texto) {
-    if (!mesmoTexto(Nivel_[n], texto)) {
-        Nivel_[n] = texto;
-        ++versao_[n];
-    }
-}
-
 rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
-    upperGrupo();
     const StringView tag = trimView(TAG);
-    buildTags(openTag_, closeTag_, tag);
-    if (++leiturasDoGrupo_ == kLeiturasAntesDoIndice) {
-        indexarMarcas();
+    const StringView grupo = Grupo.view();
+    if (!Grupo.fonte_) {
+        return converter(Tipo, {}, tag);
     }
-    size_t ini = 0;
-    size_t fechamento = 0;
-    if (indexavel(tag)) {
-        const Marca marca = buscarMarca(StringView(openTag_).substr(1, tag.size()));
-        ini = marca.abre + 1;
-        fechamento = marca.fecha + 1;
-    } else {
-        ini = pos(openTag_, grupoUpper_);
-        fechamento = pos(closeTag_, grupoUpper_);
+    TFonteLeitor& f = *Grupo.fonte_;
+    const size_t de = Grupo.inicio_;
+    const size_t ate = de + Grupo.tamanho_;
+    // 1-based positions within the group, 0 when absent.
+    const auto posicao = [de, ate](const TBuscaTag& busca, bool fecha) -> size_t {
+        const size_t p = busca.primeira(fecha, u'>', de, ate, false);
+        return p == StringView::npos ? 0 : p - de + 1;
+    };
+    const TBuscaTag porTag(f, tag);
+    // Without its closing tag a tag has no value, whatever the stop tag.
+    if (porTag.ausente()) {
+        return converter(Tipo, {}, tag);
     }
+    const size_t ini = posicao(porTag, false);
+    const size_t fechamento = posicao(porTag, true);
     size_t fim = fechamento;
     const StringView parada = trimView(TAGparada);
     if (!parada.empty()) {
-        buildTags(stopTag_, stopClose_, parada);
-        fim = indexavel(parada) ? buscarMarca(StringView(stopTag_).substr(1, parada.size())).abre + 1
-                                : pos(stopTag_, grupoUpper_);
+        fim = posicao(TBuscaTag(f, parada), false);
         if (fim == 0) {
             fim = ini;
         }
@@ -334,14 +628,14 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
         if (ini != 0) {
             inicio = ini + tag.size() + 2;
         } else {
-            const size_t gt = StringView(Grupo).substr(0, fim).rfind(u'>');
+            const size_t gt = grupo.substr(0, fim).rfind(u'>');
             inicio = gt == StringView::npos ? 1 : gt + 2;
         }
         if (fechamento > inicio) {
-            valor = trimView(copyView(Grupo, inicio, fechamento - inicio));
+            valor = trimView(copyView(grupo, inicio, fechamento - inicio));
         }
     }
-    return converter(Tipo, valor, StringView(openTag_).substr(1, tag.size()));
+    return converter(Tipo, valor, tag);
 }
 
 String TLeitor::rCampoCNPJCPF(StringView TAGparada) {
@@ -357,28 +651,27 @@ rtl::Variant TLeitor::rAtributo(StringView Atributo, StringView Tag) {
     if (atributo.empty()) {
         return Variant::Text({});
     }
+    const StringView grupo = Grupo.view();
     const StringView tag = trimView(Tag);
-    const int32_t ip = tag.empty() ? 0 : rtl::Pos(tag, Grupo);
-    int32_t pa = posAtributo(atributo, Grupo, 1);
+    const int32_t ip = tag.empty() ? 0 : rtl::Pos(tag, grupo);
+    int32_t pa = posAtributo(atributo, grupo, 1);
     // An attribute of the same name before the tag belongs to an enclosing element.
     if (ip > 0 && ip > pa) {
-        pa = posAtributo(atributo, Grupo, ip);
+        pa = posAtributo(atributo, grupo, ip);
     }
     if (pa == 0) {
         return Variant::Text({});
     }
     const StringView resto =
-        trimView(copyView(Grupo, static_cast<size_t>(pa) + atributo.size(), Grupo.size()));
-    const size_t apostrofo = resto.find(u'\'');
-    const size_t aspas = resto.find(u'"');
-    char16_t aspa = u'"';
-    if (apostrofo != StringView::npos && (aspas == StringView::npos || apostrofo < aspas)) {
-        aspa = u'\'';
-    } else if (aspas == StringView::npos) {
+        trimView(copyView(grupo, static_cast<size_t>(pa) + atributo.size(), grupo.size()));
+    // The value is quoted by whichever quote character comes first.
+    const size_t abre = resto.find_first_of(u"'\"");
+    if (abre == StringView::npos) {
         return Variant::Text({});
     }
+    const char16_t aspa = resto[abre];
     // Blanks just inside the opening quote are lost; without a closing quote there is no value.
-    const StringView dentro = trimView(resto.substr(resto.find(aspa) + 1));
+    const StringView dentro = trimView(resto.substr(abre + 1));
     const size_t fecho = dentro.find(aspa);
     if (fecho == StringView::npos || fecho == 0) {
         return Variant::Text({});
@@ -399,110 +692,7 @@ const String& TLeitor::Nivel(int32_t n) const {
     if (n < 0 || n >= kNiveis) {
         throwListIndex(n);
     }
-    return Nivel_[static_cast<size_t>(n)];
-}
-
-StringView TLeitor::upperGrupo() {
-    if (!mesmoTexto(grupoCache_, Grupo)) {
-        grupoCache_ = Grupo;
-        grupoUpper_ = Grupo;
-        for (char16_t& c : grupoUpper_) {
-            c = upperAscii(c);
-        }
-        indexado_ = false;
-        leiturasDoGrupo_ = 0;
-    }
-    return grupoUpper_;
-}
-
-void TLeitor::indexarMarcas() {
-    const StringView g = grupoUpper_;
-    const auto aberturas = static_cast<size_t>(std::count(g.begin(), g.end(), u'<'));
-    size_t capacidade = 16;
-    while (capacidade < 2 * aberturas) {
-        capacidade *= 2;
-    }
-    // Slots of an earlier group count as free, so the table is not cleared for each group.
-    if (marcas_.size() < capacidade) {
-        marcas_.resize(capacidade);
-    }
-    mascara_ = capacidade - 1;
-    ++geracao_;
-    indexado_ = true;
-    // Each "<" takes its name up to the first ">" after it; names longer than the longest looked up are left
-    // out. The "<"s since the last ">" wait in abertas_ for the next ">". A name "/X" is the closing tag of
-    // X.
-    abertas_.clear();
-    const auto marca = [this, g](size_t pos) {
-        if (g[pos] == u'<') {
-            abertas_.push_back(pos);
-            return;
-        }
-        for (size_t abre : abertas_) {
-            if (pos - abre - 1 > kMaiorNomeIndexado) {
-                continue;
-            }
-            const StringView nome = g.substr(abre + 1, pos - abre - 1);
-            const bool fechamento = !nome.empty() && nome.front() == u'/';
-            Marca& slot = slotDaMarca(fechamento ? nome.substr(1) : nome);
-            if (slot.geracao != geracao_) {
-                slot = Marca{fechamento ? nome.substr(1) : nome, slot.hash, geracao_};
-            }
-            size_t& primeira = fechamento ? slot.fecha : slot.abre;
-            primeira = std::min(primeira, abre);
-        }
-        abertas_.clear();
-    };
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i menor = _mm_set1_epi16(static_cast<short>(u'<'));
-    const __m128i maior = _mm_set1_epi16(static_cast<short>(u'>'));
-    for (; i + 8 <= g.size(); i += 8) {
-        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.data() + i));
-        auto mascara = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(bloco, menor), _mm_cmpeq_epi16(bloco, maior))));
-        // Two mask bits per character.
-        while (mascara != 0) {
-            const auto bit = static_cast<unsigned>(__builtin_ctz(mascara));
-            marca(i + bit / 2);
-            mascara &= ~(3u << bit);
-        }
-    }
-#endif
-    for (; i < g.size(); ++i) {
-        if (g[i] == u'<' || g[i] == u'>') {
-            marca(i);
-        }
-    }
-}
-
-// Whether the index answers for a tag name: a name without ">" matches only its own entry, since the first
-// ">" after a "<" closes the name, and its closing form "/" + name must fit the indexed length too; a name
-// starting with "/" is kept only as a closing tag.
-bool TLeitor::indexavel(StringView nome) const {
-    return indexado_ && nome.size() < kMaiorNomeIndexado && nome.find(u'>') == StringView::npos &&
-           (nome.empty() || nome.front() != u'/');
-}
-
-// The slot holding nome (upper-cased), or the free slot where it would go.
-TLeitor::Marca& TLeitor::slotDaMarca(StringView nome) {
-    const uint64_t hash = hashNome(nome);
-    for (size_t i = static_cast<size_t>(hash) & mascara_;; i = (i + 1) & mascara_) {
-        Marca& slot = marcas_[i];
-        if (slot.geracao != geracao_) {
-            slot.hash = hash;
-            return slot;
-        }
-        if (slot.hash == hash && mesmoTexto(slot.nome, nome)) {
-            return slot;
-        }
-    }
-}
-
-// The positions of nome in the current index; npos for both when it is not there.
-TLeitor::Marca TLeitor::buscarMarca(StringView nome) {
-    const Marca& slot = slotDaMarca(nome);
-    return slot.geracao == geracao_ ? slot : Marca{};
+    return Nivel_[static_cast<size_t>(n)].str();
 }
 
 } // namespace nfe

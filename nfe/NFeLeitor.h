@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace nfe {
 
@@ -39,17 +39,64 @@ enum class TTipoCampo : uint8_t {
     tcDatBol
 };
 
+struct TFonteLeitor;
+class TBuscaTag;
+
+// A stretch of a text read by the scanner. The whole text, the levels cut from it and the group share one
+// copy of it and one index of its tags, so cutting a level copies nothing and a tag is looked up, not
+// searched. It reads as the text it holds; assigning a text or changing a character gives it its own copy.
+class TTextoLeitor {
+public:
+    TTextoLeitor() = default;
+    TTextoLeitor(String texto); // NOLINT(google-explicit-constructor): assigned like the text it holds
+    TTextoLeitor(const char16_t* texto);
+    TTextoLeitor(const TTextoLeitor& outro);
+    TTextoLeitor(TTextoLeitor&& outro) noexcept;
+    TTextoLeitor& operator=(const TTextoLeitor& outro);
+    TTextoLeitor& operator=(TTextoLeitor&& outro) noexcept;
+    ~TTextoLeitor();
+
+    StringView view() const;
+    const String& str() const;
+    operator StringView() const { return view(); }   // NOLINT(google-explicit-constructor)
+    operator const String&() const { return str(); } // NOLINT(google-explicit-constructor)
+
+    size_t size() const { return tamanho_; }
+    bool empty() const { return tamanho_ == 0; }
+    size_t find(StringView s, size_t from = 0) const { return view().find(s, from); }
+    char16_t operator[](size_t i) const { return view()[i]; }
+    char16_t& operator[](size_t i);
+    void clear();
+    // The count characters from the 0-based inicio (clipped), sharing this text.
+    TTextoLeitor Trecho(size_t inicio, size_t count) const;
+
+    friend bool operator==(const TTextoLeitor& a, StringView b) { return a.view() == b; }
+
+private:
+    friend class TLeitor;
+    TTextoLeitor(std::shared_ptr<TFonteLeitor> fonte, size_t inicio, size_t tamanho);
+    String& textoProprio();
+
+    std::shared_ptr<TFonteLeitor> fonte_;
+    size_t inicio_ = 0;
+    size_t tamanho_ = 0;
+    // The stretch as a text of its own, made only when someone asks for it.
+    mutable std::unique_ptr<String> copia_;
+};
+
 class TLeitor {
 public:
     TLeitor() = default;
 
     // The whole text being read, and the current group (what rCampo/rAtributo search).
-    String Arquivo;
-    String Grupo;
+    TTextoLeitor Arquivo;
+    TTextoLeitor Grupo;
 
     // The item-th element TagInicio inside level nivel-1, stored in level nivel and Grupo; empty when absent.
     // EListError "List index out of bounds (%d)" for a level outside 0..10.
     String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
+    // rExtrai without the copy of the element: only whether it was found.
+    bool Extrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
     // Content of the first TAG in Grupo converted by Tipo; a missing or empty tag gives the type's empty
     // value (integer 0, empty text, 0.0); dates raise EConvertError on malformed text, tcBoolStr, tcStrOrig,
     // tcNumStr and tcDe1 always raise "Tag <TAG> com conteúdo inválido. value".
@@ -66,52 +113,19 @@ public:
     const String& Nivel(int32_t n) const;
 
 private:
-    StringView upperGrupo();
-    void indexarMarcas();
-    bool indexavel(StringView nome) const;
-    struct Marca;
-    Marca& slotDaMarca(StringView nome);
-    Marca buscarMarca(StringView nome);
-    StringView pularItens(size_t anterior, int32_t item);
-    void guardarNivel(size_t n, const String& texto);
+    size_t pularItens(size_t anterior, const TBuscaTag& porFim, int32_t item);
 
-    std::array<String, 11> Nivel_{};
-    // Bumped whenever a level's text changes, so the item skipping below can tell a level is unchanged.
-    std::array<uint64_t, 11> versao_{};
+    std::array<TTextoLeitor, 11> Nivel_{};
     // Where the last item skipping stopped: reading items 1, 2, 3... of one level goes on from there
-    // instead of skipping every earlier item again.
+    // instead of skipping every earlier item again. The source is held, so it cannot be another text.
     struct Salto {
-        size_t nivel = 0;
-        uint64_t versao = 0;
+        std::shared_ptr<TFonteLeitor> fonte;
+        size_t inicio = 0;
+        size_t tamanho = 0;
         String fim;
         int32_t itens = 0;
-        size_t offset = 0;
+        size_t posicao = 0;
     } salto_;
-    // Upper-cased Grupo, kept while Grupo is unchanged so rCampo does not re-case it per tag.
-    String grupoCache_;
-    String grupoUpper_;
-    // Every "<...>" of the upper-cased group by the text between "<" and the next ">", with the first
-    // position of "<" + name + ">" and of "</" + name + ">", in an open-addressing hash table: from a group's
-    // second rCampo on, a tag is looked up instead of searched. A slot of another generation is free; an
-    // absent tag has the position npos.
-    struct Marca {
-        StringView nome;
-        uint64_t hash = 0;
-        uint64_t geracao = 0;
-        size_t abre = StringView::npos;
-        size_t fecha = StringView::npos;
-    };
-    std::vector<Marca> marcas_;
-    size_t mascara_ = 0;
-    uint64_t geracao_ = 0;
-    bool indexado_ = false;
-    int32_t leiturasDoGrupo_ = 0;
-    std::vector<size_t> abertas_;
-    // Search texts of rExtrai and rCampo, reused so that reading a tag allocates nothing.
-    String openTag_;
-    String closeTag_;
-    String stopTag_;
-    String stopClose_;
 };
 
 } // namespace nfe

@@ -23,7 +23,7 @@ rtl::TDateTime LerData(TLeitor& leitor, StringView tag, TTipoCampo tipo) {
 }
 
 bool Presente(TLeitor& leitor, int32_t nivel, StringView tag, int32_t item) {
-    return !leitor.rExtrai(nivel, tag, {}, item).empty();
+    return leitor.Extrai(nivel, tag, {}, item);
 }
 
 } // namespace nfe

@@ -84,7 +84,7 @@ void TNFeR::LerIde() {
         return;
     }
     lerCamposIde(Leitor, NFe.Ide, NFe.infNFe);
-    Leitor.rExtrai(1, u"ide");
+    Leitor.Extrai(1, u"ide");
 
     LerLista(Leitor, 2, u"NFref", NFe.Ide.NFref,
              [this](TNFrefCollectionItem& item) { lerNFref(Leitor, item); });

@@ -35,6 +35,15 @@ public:
     // Takes out the item that ItemAtual gave, the first occurrence of its text.
     void RemoverAtual(size_t tamanho) { Remove(inicioAtual_, tamanho); }
 
+    // Where the item that ItemAtual gave starts in the text given at construction, when it lies wholly in
+    // the untouched rest of it.
+    std::optional<size_t> InicioNoOriginal() const {
+        if (inicioAtual_ < head_.size()) {
+            return std::nullopt;
+        }
+        return static_cast<size_t>(tail_.data() - original_.data()) + (inicioAtual_ - head_.size());
+    }
+
 private:
     static constexpr StringView kInicioItem = u"<det nItem=";
     static constexpr StringView kFimItem = u"</det>";
@@ -92,8 +101,14 @@ private:
     size_t inicioAtual_ = 0;
 };
 
+struct CorteItens {
+    String texto;
+    size_t inicio = 0;   // where it was cut from
+    bool inteiro = true; // no CR LF pair was taken out
+};
+
 // The text from the first "<det nItem=" to just before the first "<total", without its CR LF pairs.
-String CortarTextoItens(StringView arquivo) {
+CorteItens CortarTextoItens(StringView arquivo) {
     // As with 1-based positions where absent is 0: without "<det nItem=" the cut starts at the text's start
     // and runs one character longer, which only matters when removing CR LF pairs joins an item start.
     const size_t ini = rtl::FindText(arquivo, u"<det nItem=");
@@ -107,15 +122,16 @@ String CortarTextoItens(StringView arquivo) {
     const size_t ate = std::min(arquivo.size(), de + static_cast<size_t>(posFim - posIni));
     // Each CR LF pair goes; the stretches between are copied whole.
     const StringView trecho = arquivo.substr(de, ate - de);
-    String r;
-    r.reserve(trecho.size());
+    CorteItens r{{}, de, true};
+    r.texto.reserve(trecho.size());
     size_t copiado = 0;
     for (size_t cr = rtl::FindText(trecho, u"\r\n"); cr != StringView::npos;
          cr = rtl::FindText(trecho, u"\r\n", cr + 2)) {
-        r.append(trecho.substr(copiado, cr - copiado));
+        r.texto.append(trecho.substr(copiado, cr - copiado));
         copiado = cr + 2;
+        r.inteiro = false;
     }
-    r.append(trecho.substr(copiado));
+    r.texto.append(trecho.substr(copiado));
     return r;
 }
 
@@ -273,7 +289,7 @@ void LerProd(TLeitor& l, TProd& p, double versao) {
     LerLista(l, 3, u"detExport", p.detExport, [&l](TdetExportCollectionItem& e) {
         e.nDraw = LerStr(l, u"nDraw");
         // Without exportInd the group is empty, so these read empty or 0.
-        l.rExtrai(4, u"exportInd");
+        l.Extrai(4, u"exportInd");
         e.nRE = LerStr(l, u"nRE");
         e.chNFe = LerStr(l, u"chNFe");
         e.qExport = LerCur(l, u"qExport", tcDe4);
@@ -483,7 +499,7 @@ void LerISSQN(TLeitor& l, TISSQN& s) {
 void LerImpostos(TLeitor& l, TDetCollectionItem& det, TTipoNFe tpNF) {
     TImposto& imp = det.Imposto;
     // Not tested: without imposto the groups below are looked for in what level 2 still holds.
-    l.rExtrai(2, u"imposto");
+    l.Extrai(2, u"imposto");
     imp.vTotTrib = LerCur(l, u"vTotTrib");
     if (Presente(l, 3, u"ICMS")) {
         LerICMS(l, imp.ICMS);
@@ -533,12 +549,19 @@ String TagDet(char16_t aspas, StringView numero) {
 } // namespace
 
 void TNFeR::LerItens() {
-    const String arquivo = Leitor.Arquivo;
-    TextoItens itens(CortarTextoItens(arquivo));
+    // The whole text is kept with its tag index, which the groups after the items read again.
+    const TTextoLeitor arquivo = Leitor.Arquivo;
+    CorteItens corte = CortarTextoItens(arquivo);
+    const bool inteiro = corte.inteiro;
+    const size_t inicio = corte.inicio;
+    TextoItens itens(std::move(corte.texto));
     String atual = itens.ItemAtual();
     NFe.Det.Clear();
     while (!atual.empty()) {
-        Leitor.Arquivo = atual;
+        // An item standing as it is in the whole text is read there, with the whole text's tag index.
+        const std::optional<size_t> noOriginal = inteiro ? itens.InicioNoOriginal() : std::nullopt;
+        Leitor.Arquivo =
+            noOriginal ? arquivo.Trecho(inicio + *noOriginal, atual.size()) : TTextoLeitor(atual);
         const String textoNItem = TextoNItem(atual, aspas_);
         const int32_t nItem = rtl::StrToInt(textoNItem);
         itens.RemoverAtual(atual.size());
@@ -546,13 +569,13 @@ void TNFeR::LerItens() {
 
         // A number written otherwise than its decimal text (01, a blank) misses its element; the whole text
         // now holds only this item, so any det start finds it and the item never reads the previous one's.
-        if (Leitor.rExtrai(1, TagDet(aspas_, rtl::IntToStr(nItem)), u"det").empty()) {
-            Leitor.rExtrai(1, u"det", u"det");
+        if (!Leitor.Extrai(1, TagDet(aspas_, rtl::IntToStr(nItem)), u"det")) {
+            Leitor.Extrai(1, u"det", u"det");
         }
         TDetCollectionItem& det = NFe.Det.New();
         det.Prod.nItem = nItem;
         det.infAdProd = LerStr(Leitor, u"infAdProd");
-        Leitor.rExtrai(2, u"prod");
+        Leitor.Extrai(2, u"prod");
         LerProd(Leitor, det.Prod, NFe.infNFe.GetVersao());
         LerImpostos(Leitor, det, NFe.Ide.tpNF);
     }

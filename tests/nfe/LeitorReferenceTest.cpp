@@ -1,4 +1,4 @@
-// The scanner searches views, caches its casing and resumes item skipping; these tests hold it to a plain
+// The scanner looks tags up in an index of its text and resumes item skipping; these tests hold it to a plain
 // step-by-step reading of the same rules on many generated texts.
 #include "nfe/NFeLeitor.h"
 #include "nfe/NFeUtil.h"
@@ -96,7 +96,7 @@ struct Referencia {
     }
 };
 
-// Names about the longest the scanner indexes, so lookups around that edge are compared too.
+// Long names, whose hashing and comparison run over several blocks of characters.
 const String kLongo63(63, u'a');
 const String kLongo64(64, u'a');
 
@@ -147,8 +147,18 @@ TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
     // One scanner for every text: what it keeps from earlier texts (tag index, item skipping) must not leak.
     TLeitor leitor;
     Referencia ref;
+    // Sometimes the text is a stretch of a longer one, as an item is read in place inside its document:
+    // tags around the stretch must never be found.
+    const auto novoArquivo = [&rng]() {
+        const String texto = textoAleatorio(rng);
+        if (rng() % 2 == 0) {
+            return nfe::TTextoLeitor(texto);
+        }
+        const String antes = textoAleatorio(rng);
+        return nfe::TTextoLeitor(antes + texto + textoAleatorio(rng)).Trecho(antes.size(), texto.size());
+    };
     for (int rodada = 0; rodada < 4000; ++rodada) {
-        leitor.Arquivo = textoAleatorio(rng);
+        leitor.Arquivo = novoArquivo();
         SCOPED_TRACE(rtl::ToUtf8(leitor.Arquivo));
         for (int passo = 0; passo < 8; ++passo) {
             const int32_t n = 1 + static_cast<int32_t>(rng() % 3);
@@ -176,7 +186,7 @@ TEST(TLeitorReferencia, ElementsAndFieldsMatchTheStepByStepReading) {
                 ref.grupo = leitor.Grupo;
             }
             if (rng() % 5 == 0) {
-                leitor.Arquivo = textoAleatorio(rng);
+                leitor.Arquivo = novoArquivo();
             }
         }
     }

@@ -135,8 +135,8 @@ TEST(LoadFromString, EachPieceLosesTheNamespaceDeclarationOnlyAsWrittenExactly) 
                          u"<NFe xmlns='http://www.portalfiscal.inf.br/nfe'><infNFe Id=\"NFe2\" "
                          u"versao=\"4.00\"></infNFe></NFe>");
     ASSERT_EQ(notas.Count(), 2);
-    EXPECT_TRUE(notas.Items(0).NFeR.Leitor.Arquivo.starts_with(u"<NFe><infNFe"));
-    EXPECT_TRUE(notas.Items(1).NFeR.Leitor.Arquivo.starts_with(u"<NFe xmlns='http"));
+    EXPECT_TRUE(notas.Items(0).NFeR.Leitor.Arquivo.view().starts_with(u"<NFe><infNFe"));
+    EXPECT_TRUE(notas.Items(1).NFeR.Leitor.Arquivo.view().starts_with(u"<NFe xmlns='http"));
     EXPECT_TRUE(notas.Items(0).XMLOriginal.find(u"xmlns=") != String::npos);
 }
 

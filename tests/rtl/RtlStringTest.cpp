@@ -61,7 +61,7 @@ TEST(RtlString, FindTextAgreesWithThePlainSearch) {
         return s;
     };
     for (int i = 0; i < 20000; ++i) {
-        const String s = aleatorio(80);
+        const String s = aleatorio(i % 2 == 0 ? 80 : 300);
         const String sub = aleatorio(6);
         const size_t from = rng() % (s.size() + 2);
         ASSERT_EQ(rtl::FindText(s, sub, from), sub.empty() ? StringView::npos : StringView(s).find(sub, from))
@@ -69,7 +69,7 @@ TEST(RtlString, FindTextAgreesWithThePlainSearch) {
     }
     const char bytes[] = {'a', 'b', '<', '/', '>', '\x80', '\xFF'};
     for (int i = 0; i < 20000; ++i) {
-        std::string s(rng() % 81, 'a');
+        std::string s(rng() % (i % 2 == 0 ? 81 : 301), 'a');
         std::string sub(rng() % 7, 'a');
         for (std::string* t : {&s, &sub}) {
             for (char& c : *t) {
