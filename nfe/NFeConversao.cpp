@@ -15,11 +15,6 @@ int32_t upperAscii(char16_t c) {
     return (c >= u'a' && c <= u'z') ? c - 32 : c;
 }
 
-// Two ASCII characters that differ ignoring case; beyond ASCII only the locale casing can tell.
-bool asciiDiffer(char16_t a, char16_t b) {
-    return a != b && a < 0x80 && b < 0x80 && upperAscii(a) != upperAscii(b);
-}
-
 // AnsiSameText of a row's code and codigo, in one pass over the code: codes are ASCII, so the locale casing
 // is only asked for beyond ASCII.
 bool mesmoCodigo(const char16_t* code, StringView codigo) {
@@ -44,11 +39,16 @@ bool mesmoCodigo(const char16_t* code, StringView codigo) {
 
 int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
     int32_t result = -1;
-    // The last equal code wins: the search runs from the end. Most rows differ at the first character (the
-    // NUL that ends the code stands for the end of codigo).
+    // The last equal code wins: the search runs from the end. Two ASCII keys that differ tell the codes
+    // differ; any other row is compared in full.
     const char16_t first = codigo.empty() ? u'\0' : codigo[0];
+    const uint32_t chave =
+        TCodigo::chaveInicial(first, first == u'\0' || codigo.size() < 2 ? u'\0' : codigo[1]);
     for (auto row = tabela.rbegin(); row != tabela.rend(); ++row) {
-        if (!asciiDiffer(row->code[0], first) && mesmoCodigo(row->code, codigo)) {
+        if (row->inicio != chave && row->inicio != TCodigo::kSemChave && chave != TCodigo::kSemChave) {
+            continue;
+        }
+        if (mesmoCodigo(row->code, codigo)) {
             result = row->value;
             break;
         }

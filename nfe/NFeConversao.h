@@ -11,8 +11,25 @@ using rtl::String;
 using rtl::StringView;
 
 struct TCodigo {
+    constexpr TCodigo(const char16_t* c, int32_t v) : code(c), value(v), inicio(chaveInicial(c)) {}
+
     const char16_t* code;
     int32_t value;
+    // The first two characters, ASCII upper-cased (a NUL past the end), so most rows are told apart from a
+    // looked-up code without reading the text; kSemChave where one of them lies beyond ASCII.
+    uint32_t inicio;
+
+    static constexpr uint32_t kSemChave = 0xFFFFFFFFu;
+    static constexpr uint32_t chaveInicial(const char16_t* c) {
+        return chaveInicial(c[0], c[0] == u'\0' ? u'\0' : c[1]);
+    }
+    static constexpr uint32_t chaveInicial(char16_t first, char16_t second) {
+        if (first >= 0x80 || second >= 0x80) {
+            return kSemChave;
+        }
+        const auto upper = [](char16_t ch) -> uint32_t { return (ch >= u'a' && ch <= u'z') ? ch - 32u : ch; };
+        return upper(first) | (upper(second) << 16);
+    }
 };
 
 // One row of a code table, so tables can be written with the enumeration's own values.

@@ -45,6 +45,22 @@ StringView semBrancos(StringView s) {
     return s;
 }
 
+// StringToFloatDef of a text that is not empty; kept apart so that the empty value, the common one, costs
+// no more than the test.
+[[gnu::noinline]] double numeroOuPadrao(StringView s, double def) {
+    double value = 0.0;
+    // A plain "123.45" or "0,5" reads the same without the passes; a locale separator that is a digit or
+    // "-" would be moved by them, so it always takes the passes.
+    const char16_t d = rtl::FormatSettings().DecimalSeparator;
+    if (!CharIsNum(d) && d != u'-' && rtl::TryPlainDecimal(s, u'.', u',', value)) {
+        return value;
+    }
+    if (!rtl::TryStrToFloat(settleSeparators(s), value)) {
+        return def;
+    }
+    return value;
+}
+
 // Every pair of characters read as "$" + the pair by the platform's integer reading.
 bool tryHexToBytes(StringView s, AnsiString& out) {
     const String text = rtl::Trim(s);
@@ -101,20 +117,7 @@ bool EstaVazio(StringView s) {
 }
 
 double StringToFloatDef(StringView s, double def) {
-    double value = 0.0;
-    if (EstaVazio(s)) {
-        return def;
-    }
-    // A plain "123.45" or "0,5" reads the same without the passes; a locale separator that is a digit or
-    // "-" would be moved by them, so it always takes the passes.
-    const char16_t d = rtl::FormatSettings().DecimalSeparator;
-    if (!CharIsNum(d) && d != u'-' && rtl::TryPlainDecimal(s, u'.', u',', value)) {
-        return value;
-    }
-    if (!rtl::TryStrToFloat(settleSeparators(s), value)) {
-        return def;
-    }
-    return value;
+    return EstaVazio(s) ? def : numeroOuPadrao(s, def);
 }
 
 double StringToFloat(StringView s) {

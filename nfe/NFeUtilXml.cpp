@@ -87,13 +87,12 @@ template <class Ch> const TEntidade* entidadeAposE(std::basic_string_view<Ch> s,
     return nullptr;
 }
 
-char16_t* copiaTrecho(std::string_view trecho, char16_t* saida) {
-    rtl::AnsiToNative(trecho, saida);
-    return saida + trecho.size();
+void copiaTrecho(std::string_view trecho, String& saida) {
+    rtl::AppendAnsiToNative(saida, trecho);
 }
 
-char16_t* copiaTrecho(StringView trecho, char16_t* saida) {
-    return std::copy(trecho.begin(), trecho.end(), saida);
+void copiaTrecho(StringView trecho, String& saida) {
+    saida.append(trecho);
 }
 
 // "&amp;" replaced everywhere first, then rows 2 to 33 at each "&" of that result, in one pass: no entity
@@ -102,26 +101,25 @@ char16_t* copiaTrecho(StringView trecho, char16_t* saida) {
 template <class Ch> String substituiEntidades(std::basic_string_view<Ch> s) {
     constexpr Ch e[] = {Ch('&')};
     const std::basic_string_view<Ch> eComercial(e, 1);
-    String r(s.size(), u'\0');
-    char16_t* o = r.data();
+    String r;
+    r.reserve(s.size());
     size_t i = 0;
     for (;;) {
         size_t amp = rtl::FindText(s, eComercial, i);
         if (amp == s.npos) {
             amp = s.size();
         }
-        o = copiaTrecho(s.substr(i, amp - i), o);
+        copiaTrecho(s.substr(i, amp - i), r);
         if (amp == s.size()) {
             break;
         }
         i = restoEm(s, amp + 1, u"amp;") ? amp + 5 : amp + 1;
         const TEntidade* entidade = entidadeAposE(s, i);
-        *o++ = entidade != nullptr ? entidade->caractere : u'&';
+        r += entidade != nullptr ? entidade->caractere : u'&';
         if (entidade != nullptr) {
             i += entidade->entidade.size() - 1;
         }
     }
-    r.resize(static_cast<size_t>(o - r.data()));
     return r;
 }
 
@@ -292,7 +290,9 @@ String ConverteXMLtoUTF8(std::string_view AXML) {
     if (XmlEhUTF8(AXML)) {
         return rtl::AnsiToNative(AXML);
     }
-    String r(kDeclaracaoUTF8);
+    String r;
+    r.reserve(std::size(kDeclaracaoUTF8) + AXML.size() + AXML.size() / 8);
+    r.append(kDeclaracaoUTF8);
     rtl::AppendAnsiAsUtf8Text(r, AXML);
     return r;
 }
@@ -360,10 +360,9 @@ AnsiString PrepararBytesXML(AnsiString bytes) {
     if (tamanho != 0 && !declaraUTF8(lidos)) {
         return bytes;
     }
-    AnsiString r;
-    rtl::AppendUtf8AsAnsi(r, lidos.substr(0, inicio));
-    rtl::AppendUtf8AsAnsi(r, lidos.substr(inicio + tamanho));
-    return r;
+    const size_t antes = rtl::Utf8ToAnsiInPlace(bytes, 0, inicio, 0);
+    bytes.resize(rtl::Utf8ToAnsiInPlace(bytes, inicio + tamanho, bytes.size(), antes));
+    return bytes;
 }
 
 } // namespace nfe

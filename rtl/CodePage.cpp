@@ -188,9 +188,8 @@ char16_t ansiChar(uint8_t b) {
     return (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
 }
 
-} // namespace
-
-void AnsiToNative(std::string_view bytes, char16_t* out) {
+// Every byte becomes one character, into out, which holds bytes.size() characters.
+void widenAnsi(std::string_view bytes, char16_t* out) {
     size_t i = 0;
 #ifdef __SSE2__
     // Only the bytes 0x80 to 0x9F are not their own character: a block without them is widened whole.
@@ -214,10 +213,23 @@ void AnsiToNative(std::string_view bytes, char16_t* out) {
     }
 }
 
+} // namespace
+
 String AnsiToNative(std::string_view bytes) {
-    String out(bytes.size(), u'\0');
-    AnsiToNative(bytes, out.data());
+    String out;
+    out.reserve(bytes.size());
+    AppendAnsiToNative(out, bytes);
     return out;
+}
+
+// Widened a piece at a time on the stack: resizing the text first would clear it one character at a time.
+void AppendAnsiToNative(String& out, std::string_view bytes) {
+    std::array<char16_t, 2048> piece; // left unset: every character used is written first
+    for (size_t i = 0; i < bytes.size(); i += piece.size()) {
+        const std::string_view part = bytes.substr(i, piece.size());
+        widenAnsi(part, piece.data());
+        out.append(piece.data(), part.size());
+    }
 }
 
 AnsiString NativeToAnsi(StringView s) {
@@ -262,7 +274,7 @@ String Utf8ToNative(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t run = asciiRun(bytes, i);
-        AnsiToNative(bytes.substr(i, run), out.data() + o);
+        widenAnsi(bytes.substr(i, run), out.data() + o);
         o += run;
         i += run;
         if (i >= bytes.size()) {
@@ -296,30 +308,32 @@ std::string NativeToUtf8(StringView s) {
     return out;
 }
 
-void AppendUtf8AsAnsi(AnsiString& out, std::string_view bytes) {
-    out.reserve(out.size() + bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t run = asciiRun(bytes, i);
-        out.append(bytes.substr(i, run));
+size_t Utf8ToAnsiInPlace(AnsiString& bytes, size_t from, size_t to, size_t at) {
+    const std::string_view input(bytes.data(), to);
+    for (size_t i = from; i < to;) {
+        const size_t run = asciiRun(input, i);
+        if (at != i) {
+            std::memmove(bytes.data() + at, bytes.data() + i, run);
+        }
+        at += run;
         i += run;
-        if (i >= bytes.size()) {
+        if (i >= to) {
             break;
         }
         uint32_t cp = 0;
-        i = decodeAt(bytes, i, cp);
+        i = decodeAt(input, i, cp);
         // A character beyond the BMP is a surrogate pair, and narrowing makes one "?" of the pair.
         const int b = cp < 0x10000 ? narrow1252(static_cast<char16_t>(cp)) : -1;
-        out += b >= 0 ? static_cast<char>(static_cast<uint8_t>(b)) : '?';
+        bytes[at++] = b >= 0 ? static_cast<char>(static_cast<uint8_t>(b)) : '?';
     }
+    return at;
 }
 
 void AppendAnsiAsUtf8Text(String& out, std::string_view ansi) {
     out.reserve(out.size() + ansi.size() + ansi.size() / 8);
     for (size_t i = 0; i < ansi.size();) {
         const size_t run = asciiRun(ansi, i);
-        const size_t o = out.size();
-        out.resize(o + run);
-        AnsiToNative(ansi.substr(i, run), out.data() + o);
+        AppendAnsiToNative(out, ansi.substr(i, run));
         i += run;
         if (i >= ansi.size()) {
             break;

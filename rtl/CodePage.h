@@ -8,8 +8,8 @@ namespace rtl {
 
 // Every byte becomes one character.
 String AnsiToNative(std::string_view bytes);
-// The same into out, which holds bytes.size() characters.
-void AnsiToNative(std::string_view bytes, char16_t* out);
+// The same appended to out.
+void AppendAnsiToNative(String& out, std::string_view bytes);
 bool FitsAnsiHigh(char16_t c);
 // True when the code page holds the character, so narrowing and reading back give it unchanged; inline for
 // the common characters since the load road asks it of every character of a document.
@@ -22,8 +22,9 @@ AnsiString NativeToAnsi(StringView s);
 String Utf8ToNative(std::string_view bytes);
 // Exact.
 std::string NativeToUtf8(StringView s);
-// Appends what NativeToAnsi(Utf8ToNative(bytes)) gives, without the text in between.
-void AppendUtf8AsAnsi(AnsiString& out, std::string_view bytes);
+// What NativeToAnsi(Utf8ToNative(...)) gives of bytes[from, to), without the text in between, written over
+// the bytes from at, which is not past from since the result is never longer; returns where it ends.
+size_t Utf8ToAnsiInPlace(AnsiString& bytes, size_t from, size_t to, size_t at);
 // Appends what AnsiToNative(NativeToUtf8(AnsiToNative(ansi))) gives: the UTF-8 form of ANSI bytes, each of
 // its bytes read back as one character.
 void AppendAnsiAsUtf8Text(String& out, std::string_view ansi);

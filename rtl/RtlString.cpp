@@ -122,67 +122,141 @@ char16_t localeLower(char16_t c) {
     return c;
 }
 
+// The vector operations of the substring search for each width of character; a comparison mask has
+// kBits bits per character.
+template <class Ch> struct Lanes;
+
+template <> struct Lanes<char16_t> {
+    static constexpr unsigned kBits = 2;
 #ifdef RTL_FIND_AVX2
-struct CandidateScan {
-    const char16_t* d;
-    StringView sub;
-    size_t k1;
-    size_t k2;
+    __attribute__((target("avx2"), always_inline)) static __m256i splat256(char16_t c) {
+        return _mm256_set1_epi16(static_cast<short>(c));
+    }
+    __attribute__((target("avx2"), always_inline)) static __m256i equal256(__m256i a, __m256i b) {
+        return _mm256_cmpeq_epi16(a, b);
+    }
+#endif
+#ifdef __SSE2__
+    static __m128i splat128(char16_t c) {
+        return _mm_set1_epi16(static_cast<short>(c));
+    }
+    static __m128i equal128(__m128i a, __m128i b) {
+        return _mm_cmpeq_epi16(a, b);
+    }
+#endif
 };
 
-// The positions from p of the sixteen that hold both chosen characters, as a mask of their code units.
-__attribute__((target("avx2"), always_inline)) inline __m256i
-candidatesAvx2(const CandidateScan& scan, size_t p, __m256i first, __m256i second) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.d + p + scan.k1));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.d + p + scan.k2));
-    return _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, second));
-}
-
-__attribute__((target("avx2"), always_inline)) inline size_t matchAvx2(const CandidateScan& scan, size_t p,
-                                                                       __m256i block) {
-    // Two mask bits per character.
-    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(block));
-    while (mask != 0) {
-        const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
-        if (std::memcmp(scan.d + p + bit / 2, scan.sub.data(), scan.sub.size() * sizeof(char16_t)) == 0) {
-            return p + bit / 2;
-        }
-        mask &= ~(3u << bit);
+template <> struct Lanes<char> {
+    static constexpr unsigned kBits = 1;
+#ifdef RTL_FIND_AVX2
+    __attribute__((target("avx2"), always_inline)) static __m256i splat256(char c) {
+        return _mm256_set1_epi8(c);
     }
-    return StringView::npos;
-}
+    __attribute__((target("avx2"), always_inline)) static __m256i equal256(__m256i a, __m256i b) {
+        return _mm256_cmpeq_epi8(a, b);
+    }
+#endif
+#ifdef __SSE2__
+    static __m128i splat128(char c) {
+        return _mm_set1_epi8(c);
+    }
+    static __m128i equal128(__m128i a, __m128i b) {
+        return _mm_cmpeq_epi8(a, b);
+    }
+#endif
+};
 
-// The candidate scan of FindText on processors that have AVX2, 32 positions at a time with one test for the
-// lot; returns the match or npos, and in i the first position it did not look at. The last positions are
-// taken as one block ending at lastStart, overlapping positions already ruled out, so that no scalar loop
-// follows.
-__attribute__((target("avx2"))) size_t findCandidatesAvx2(const char16_t* d, StringView sub, size_t k1,
-                                                          size_t k2, size_t& i, size_t lastStart) {
-    if (i > lastStart || lastStart - i < 15) {
+// Candidates are the positions holding two chosen characters of sub: for a tag ("</name>") the "/" or the
+// name's first letter and its last letter, much rarer in XML text than "<" and ">".
+template <class Ch> struct Search {
+    Search(std::basic_string_view<Ch> text, std::basic_string_view<Ch> pattern)
+        : d(text.data()), sub(pattern), k1(pattern.size() >= 4 ? 1 : 0),
+          k2(pattern.size() >= 4 ? pattern.size() - 2 : pattern.size() - 1),
+          lastStart(text.size() - pattern.size()) {}
+
+    bool matchesAt(size_t p) const { return std::memcmp(d + p, sub.data(), sub.size() * sizeof(Ch)) == 0; }
+
+    // The first match among the positions from p whose candidate bits are in mask, or npos.
+    size_t matchIn(size_t p, uint32_t mask) const {
+        while (mask != 0) {
+            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (matchesAt(p + bit / Lanes<Ch>::kBits)) {
+                return p + bit / Lanes<Ch>::kBits;
+            }
+            mask &= ~(((1u << Lanes<Ch>::kBits) - 1) << bit);
+        }
         return StringView::npos;
     }
-    const CandidateScan scan{d, sub, k1, k2};
-    const __m256i first = _mm256_set1_epi16(static_cast<short>(sub[k1]));
-    const __m256i second = _mm256_set1_epi16(static_cast<short>(sub[k2]));
-    for (; i + 31 <= lastStart; i += 32) {
-        const __m256i low = candidatesAvx2(scan, i, first, second);
-        const __m256i high = candidatesAvx2(scan, i + 16, first, second);
-        const __m256i any = _mm256_or_si256(low, high);
-        if (_mm256_testz_si256(any, any) != 0) {
-            continue;
+
+    const Ch* d;
+    std::basic_string_view<Ch> sub;
+    size_t k1;
+    size_t k2;
+    size_t lastStart;
+};
+
+#ifdef RTL_FIND_AVX2
+// The candidate bits of the positions from p, where at1 and at2 point at the chosen characters of the first.
+template <class Ch>
+__attribute__((target("avx2"), always_inline)) inline __m256i
+candidates256(const Ch* at1, const Ch* at2, size_t p, __m256i first, __m256i second) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at1 + p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at2 + p));
+    return _mm256_and_si256(Lanes<Ch>::equal256(a, first), Lanes<Ch>::equal256(b, second));
+}
+
+template <class Ch>
+__attribute__((target("avx2"), always_inline)) inline size_t matchIn256(const Search<Ch>& search, size_t p,
+                                                                        __m256i bits) {
+    return search.matchIn(p, static_cast<uint32_t>(_mm256_movemask_epi8(bits)));
+}
+
+// The candidate scan on processors that have AVX2, two blocks of 32 bytes at a time with one test for both;
+// returns the match or npos, and in i the first position it did not look at. The last positions are taken
+// as one block ending at lastStart, overlapping positions already ruled out, so that no scalar loop follows.
+template <class Ch>
+__attribute__((target("avx2"))) size_t findCandidatesAvx2(const Search<Ch>& search, size_t& i) {
+    constexpr size_t block = 32 / sizeof(Ch);
+    const size_t lastStart = search.lastStart;
+    if (i > lastStart || lastStart - i < block - 1) {
+        return StringView::npos;
+    }
+    const Ch* at1 = search.d + search.k1;
+    const Ch* at2 = search.d + search.k2;
+    const __m256i first = Lanes<Ch>::splat256(search.sub[search.k1]);
+    const __m256i second = Lanes<Ch>::splat256(search.sub[search.k2]);
+    // The scan itself makes no call, so that the compared characters stay in registers.
+    size_t pos = i;
+    while (pos + 2 * block - 1 <= lastStart) {
+        __m256i low = candidates256(at1, at2, pos, first, second);
+        __m256i high = candidates256(at1, at2, pos + block, first, second);
+        __m256i any = _mm256_or_si256(low, high);
+        while (_mm256_testz_si256(any, any) != 0) {
+            pos += 2 * block;
+            if (pos + 2 * block - 1 > lastStart) {
+                break;
+            }
+            low = candidates256(at1, at2, pos, first, second);
+            high = candidates256(at1, at2, pos + block, first, second);
+            any = _mm256_or_si256(low, high);
         }
-        size_t found = matchAvx2(scan, i, low);
+        if (pos + 2 * block - 1 > lastStart) {
+            break;
+        }
+        size_t found = matchIn256(search, pos, low);
         if (found == StringView::npos) {
-            found = matchAvx2(scan, i + 16, high);
+            found = matchIn256(search, pos + block, high);
         }
         if (found != StringView::npos) {
             return found;
         }
+        pos += 2 * block;
     }
+    i = pos;
     while (i <= lastStart) {
-        const size_t p = std::min(i, lastStart - 15);
-        i = std::min(i + 16, lastStart + 1);
-        const size_t found = matchAvx2(scan, p, candidatesAvx2(scan, p, first, second));
+        const size_t p = std::min(i, lastStart - (block - 1));
+        i = std::min(i + block, lastStart + 1);
+        const size_t found = matchIn256(search, p, candidates256(at1, at2, p, first, second));
         if (found != StringView::npos) {
             return found;
         }
@@ -193,90 +267,54 @@ __attribute__((target("avx2"))) size_t findCandidatesAvx2(const char16_t* d, Str
 const bool kTemAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-} // namespace
-
-size_t FindText(StringView s, StringView sub, size_t from) {
-    const size_t m = sub.size();
-    if (m == 0 || from > s.size() || s.size() - from < m) {
+template <class Ch>
+size_t findText(std::basic_string_view<Ch> s, std::basic_string_view<Ch> sub, size_t from) {
+    if (sub.empty() || from > s.size() || s.size() - from < sub.size()) {
         return StringView::npos;
     }
-    // Candidates are the positions holding two chosen characters of sub: for a tag ("</name>") the "/" or
-    // the name's first letter and its last letter, much rarer in XML text than "<" and ">".
-    const size_t k1 = m >= 4 ? 1 : 0;
-    const size_t k2 = m >= 4 ? m - 2 : m - 1;
-    const char16_t* d = s.data();
-    const size_t lastStart = s.size() - m;
-    const auto matchesAt = [&](size_t p) {
-        return std::memcmp(d + p, sub.data(), m * sizeof(char16_t)) == 0;
-    };
+    const Search<Ch> search(s, sub);
+    const size_t lastStart = search.lastStart;
     size_t i = from;
 #ifdef RTL_FIND_AVX2
     if (kTemAvx2) {
-        const size_t found = findCandidatesAvx2(d, sub, k1, k2, i, lastStart);
+        const size_t found = findCandidatesAvx2(search, i);
         if (found != StringView::npos) {
             return found;
         }
     }
 #endif
 #ifdef __SSE2__
-    const __m128i first = _mm_set1_epi16(static_cast<short>(sub[k1]));
-    const __m128i second = _mm_set1_epi16(static_cast<short>(sub[k2]));
-    for (; i <= lastStart && lastStart - i >= 7; i += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k1));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k2));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, second))));
-        // Two mask bits per character.
-        while (mask != 0) {
-            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
-            if (matchesAt(i + bit / 2)) {
-                return i + bit / 2;
-            }
-            mask &= ~(3u << bit);
+    constexpr size_t block = 16 / sizeof(Ch);
+    const __m128i first = Lanes<Ch>::splat128(sub[search.k1]);
+    const __m128i second = Lanes<Ch>::splat128(sub[search.k2]);
+    for (; i <= lastStart && lastStart - i >= block - 1; i += block) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(search.d + i + search.k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(search.d + i + search.k2));
+        const size_t found =
+            search.matchIn(i, static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(
+                                  Lanes<Ch>::equal128(a, first), Lanes<Ch>::equal128(b, second)))));
+        if (found != StringView::npos) {
+            return found;
         }
     }
 #endif
     for (; i <= lastStart; ++i) {
-        if (d[i + k1] == sub[k1] && d[i + k2] == sub[k2] && matchesAt(i)) {
+        if (search.d[i + search.k1] == sub[search.k1] && search.d[i + search.k2] == sub[search.k2] &&
+            search.matchesAt(i)) {
             return i;
         }
     }
     return StringView::npos;
 }
 
+} // namespace
+
+size_t FindText(StringView s, StringView sub, size_t from) {
+    return findText(s, sub, from);
+}
+
 size_t FindText(std::string_view s, std::string_view sub, size_t from) {
-    const size_t m = sub.size();
-    if (m == 0 || from > s.size() || s.size() - from < m) {
-        return std::string_view::npos;
-    }
-    const size_t k1 = m >= 4 ? 1 : 0;
-    const size_t k2 = m >= 4 ? m - 2 : m - 1;
-    const char* d = s.data();
-    const size_t lastStart = s.size() - m;
-    size_t i = from;
-#ifdef __SSE2__
-    const __m128i first = _mm_set1_epi8(sub[k1]);
-    const __m128i second = _mm_set1_epi8(sub[k2]);
-    for (; i <= lastStart && lastStart - i >= 15; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k1));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + k2));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
-        while (mask != 0) {
-            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
-            if (std::memcmp(d + i + bit, sub.data(), m) == 0) {
-                return i + bit;
-            }
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i <= lastStart; ++i) {
-        if (d[i + k1] == sub[k1] && d[i + k2] == sub[k2] && std::memcmp(d + i, sub.data(), m) == 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
+    return findText(s, sub, from);
 }
 
 int32_t PosEx(StringView sub, StringView s, int32_t offset) {

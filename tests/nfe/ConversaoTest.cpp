@@ -13,9 +13,18 @@ TEST(NFeConversao, StrToEnumeradoIgnoresCaseAndTakesTheLastEqualCode) {
         bool ok;
     };
     const Case cases[] = {
-        {u"1", 10, true},   {u"Sn", 40, true},   {u"", 30, true},   {u"ç", 50, true},  {u"9", 10, false},
-        {u" 1", 10, false}, {u"SN ", 10, false}, {u"S", 10, false}, {u"ıs", 60, true}, // the dotless i
-                                                                                       // upper-cases to I
+        {u"1", 10, true},
+        {u"Sn", 40, true},
+        {u"", 30, true},
+        {u"ç", 50, true},
+        {u"9", 10, false},
+        {u" 1", 10, false},
+        {u"SN ", 10, false},
+        {u"S", 10, false},
+        {u"10", 10, false},
+        {u"SNX", 10, false},
+        {u"ıs", 60, true}, // the dotless i
+                           // upper-cases to I
         {u"IŞ", 10, false},
     };
     for (const Case& c : cases) {

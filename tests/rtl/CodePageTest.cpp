@@ -127,9 +127,12 @@ TEST(CodePage, ConversionsWithoutTheTextInBetweenGiveWhatTheStepsGive) {
             bytes += pieces[rng() % std::size(pieces)];
         }
         SCOPED_TRACE(bytes);
-        std::string ansi = "x";
-        rtl::AppendUtf8AsAnsi(ansi, bytes);
-        ASSERT_EQ(ansi, "x" + rtl::NativeToAnsi(rtl::Utf8ToNative(bytes)));
+        const std::string narrowed = rtl::NativeToAnsi(rtl::Utf8ToNative(bytes));
+        for (size_t at : {size_t{1}, size_t{2}}) {
+            std::string buffer = "xy" + bytes;
+            buffer.resize(rtl::Utf8ToAnsiInPlace(buffer, 2, buffer.size(), at));
+            ASSERT_EQ(buffer, std::string("xy").substr(0, at) + narrowed) << at;
+        }
         String text = u"x";
         rtl::AppendAnsiAsUtf8Text(text, bytes);
         ASSERT_EQ(text, u"x" + rtl::AnsiToNative(rtl::NativeToUtf8(rtl::AnsiToNative(bytes))));
@@ -137,6 +140,17 @@ TEST(CodePage, ConversionsWithoutTheTextInBetweenGiveWhatTheStepsGive) {
         for (size_t i = 0; i < bytes.size(); ++i) {
             ASSERT_EQ(wide[i], rtl::AnsiToNative(bytes.substr(i, 1))[0]) << i;
         }
+    }
+    // Long enough to be widened in more than one piece.
+    std::string every;
+    for (int b = 0; b < 256 * 9 + 5; ++b) {
+        every += static_cast<char>(b % 256);
+    }
+    String wide = u"x";
+    rtl::AppendAnsiToNative(wide, every);
+    ASSERT_EQ(wide.size(), every.size() + 1);
+    for (size_t i = 0; i < every.size(); ++i) {
+        ASSERT_EQ(wide[i + 1], rtl::AnsiToNative(every.substr(i, 1))[0]) << i;
     }
 }
 

@@ -69,7 +69,7 @@ TEST(RtlString, FindTextAgreesWithThePlainSearch) {
     }
     const char bytes[] = {'a', 'b', '<', '/', '>', '\x80', '\xFF'};
     for (int i = 0; i < 20000; ++i) {
-        std::string s(rng() % 81, 'a');
+        std::string s(rng() % (i % 2 == 0 ? 81 : 301), 'a');
         std::string sub(rng() % 7, 'a');
         for (std::string* t : {&s, &sub}) {
             for (char& c : *t) {
