@@ -83,9 +83,18 @@ Lead leadOf(uint8_t b) {
 constexpr uint64_t kHighBits8 = 0x8080808080808080u;
 constexpr uint64_t kHighBits16 = 0xFF80FF80FF80FF80u;
 
-// Length of the run of ASCII bytes from i, checked eight bytes at a time.
+// Length of the run of ASCII bytes from i, checked sixteen or eight bytes at a time.
 size_t asciiRun(std::string_view bytes, size_t i) {
     const size_t start = i;
+#ifdef __SSE2__
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))));
+        if (mask != 0) {
+            return i + static_cast<unsigned>(__builtin_ctz(mask)) - start;
+        }
+    }
+#endif
     for (uint64_t block = 0; i + 8 <= bytes.size(); i += 8) {
         std::memcpy(&block, bytes.data() + i, 8);
         if ((block & kHighBits8) != 0) {
