@@ -171,7 +171,16 @@ Phase ImportThroughWindow(const fs::path& dir) {
     });
 }
 
-FolderResult RunFolder(const fs::path& dir) {
+// The faster of two runs of a phase, with the larger peak: on a shared machine a run can be slowed by others.
+Phase Better(const Phase& a, const Phase& b) {
+    Phase best = a.seconds <= b.seconds ? a : b;
+    best.peakMiB = std::max(a.peakMiB, b.peakMiB);
+    best.grewMiB = std::max(a.grewMiB, b.grewMiB);
+    return best;
+}
+
+// Each phase runs `rounds` times, the phases taking turns, and its fastest run counts.
+FolderResult RunFolder(const fs::path& dir, int rounds) {
     FolderResult r;
     const auto files = ListXml(dir);
     r.files = files.size();
@@ -180,24 +189,32 @@ FolderResult RunFolder(const fs::path& dir) {
         std::ifstream in(f, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    r.floor = Measure([&] {
-        int ok = 0;
-        Row row;
-        for (const auto& f : files) {
-            ok += FloorRow(f, row) ? 1 : 0;
-        }
-        return ok;
-    });
-    r.road = Measure([&] {
-        nfe::TNFeComponent component;
-        int ok = 0;
-        Row row;
-        for (const auto& f : files) {
-            ok += LoadRoadRow(component, f, row) ? 1 : 0;
-        }
-        return ok;
-    });
-    r.window = ImportThroughWindow(dir);
+    const auto floor = [&] {
+        return Measure([&] {
+            int ok = 0;
+            Row row;
+            for (const auto& f : files) {
+                ok += FloorRow(f, row) ? 1 : 0;
+            }
+            return ok;
+        });
+    };
+    const auto road = [&] {
+        return Measure([&] {
+            nfe::TNFeComponent component;
+            int ok = 0;
+            Row row;
+            for (const auto& f : files) {
+                ok += LoadRoadRow(component, f, row) ? 1 : 0;
+            }
+            return ok;
+        });
+    };
+    for (int i = 0; i < rounds; ++i) {
+        r.floor = i == 0 ? floor() : Better(r.floor, floor());
+        r.road = i == 0 ? road() : Better(r.road, road());
+        r.window = i == 0 ? ImportThroughWindow(dir) : Better(r.window, ImportThroughWindow(dir));
+    }
     return r;
 }
 
@@ -277,14 +294,14 @@ int main(int argc, char** argv) {
     const uint64_t seed = 20261212;
 
     const fs::path smallDir = EnsureFolder(root, small, seed);
-    std::printf("\n%d files:\n", small);
-    const FolderResult s = RunFolder(smallDir);
+    std::printf("\nfastest of 3 runs of each phase\n%d files:\n", small);
+    const FolderResult s = RunFolder(smallDir, 3);
     ReportFolder(s);
 
     if (large > 0) {
         const fs::path largeDir = EnsureFolder(root, large, seed + 1);
         std::printf("\n%d files:\n", large);
-        const FolderResult l = RunFolder(largeDir);
+        const FolderResult l = RunFolder(largeDir, 3);
         ReportFolder(l);
         const double perFileSmall = s.road.seconds / static_cast<double>(s.files);
         const double perFileLarge = l.road.seconds / static_cast<double>(l.files);

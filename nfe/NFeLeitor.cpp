@@ -303,6 +303,31 @@ void dobrarTabela(TFonteLeitor& f) {
     }
 }
 
+// Where the name starting at s ends: its first ">", " ", ":" or "<"; t.size() when there is none.
+size_t fimDoNome(StringView t, size_t s) {
+    size_t i = s;
+#ifdef __SSE2__
+    const __m128i maior = _mm_set1_epi16(static_cast<short>(u'>'));
+    const __m128i espaco = _mm_set1_epi16(static_cast<short>(u' '));
+    const __m128i doisPontos = _mm_set1_epi16(static_cast<short>(u':'));
+    const __m128i menor = _mm_set1_epi16(static_cast<short>(u'<'));
+    for (; i + 8 <= t.size(); i += 8) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+        const __m128i fim =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(bloco, maior), _mm_cmpeq_epi16(bloco, espaco)),
+                         _mm_or_si128(_mm_cmpeq_epi16(bloco, doisPontos), _mm_cmpeq_epi16(bloco, menor)));
+        const auto mascara = static_cast<unsigned>(_mm_movemask_epi8(fim));
+        if (mascara != 0) {
+            return i + static_cast<unsigned>(__builtin_ctz(mascara)) / 2;
+        }
+    }
+#endif
+    while (i < t.size() && !terminaNome(t[i])) {
+        ++i;
+    }
+    return i;
+}
+
 void indexar(TFonteLeitor& f) {
     const StringView t = f.texto;
     struct Registro {
@@ -317,10 +342,7 @@ void indexar(TFonteLeitor& f) {
     for (size_t p = proximoMenor(t, 0); p != StringView::npos; p = proximoMenor(t, p + 1)) {
         const bool fecha = p + 1 < t.size() && t[p + 1] == u'/';
         const size_t s = p + 1 + (fecha ? 1 : 0);
-        size_t q = s;
-        while (q < t.size() && !terminaNome(t[q])) {
-            ++q;
-        }
+        const size_t q = fimDoNome(t, s);
         if (q == t.size() || t[q] == u'<' || q == s) {
             continue;
         }

@@ -48,7 +48,8 @@ class TBuscaTag;
 class TTextoLeitor {
 public:
     TTextoLeitor() = default;
-    TTextoLeitor(String texto); // NOLINT(google-explicit-constructor): assigned like the text it holds
+    // Implicit, so that a text is assigned to it as to a string.
+    TTextoLeitor(String texto);
     TTextoLeitor(const char16_t* texto);
     TTextoLeitor(const TTextoLeitor& outro);
     TTextoLeitor(TTextoLeitor&& outro) noexcept;
@@ -58,13 +59,14 @@ public:
 
     StringView view() const;
     const String& str() const;
-    operator StringView() const { return view(); }   // NOLINT(google-explicit-constructor)
-    operator const String&() const { return str(); } // NOLINT(google-explicit-constructor)
+    operator StringView() const { return view(); }
+    operator const String&() const { return str(); }
 
     size_t size() const { return tamanho_; }
     bool empty() const { return tamanho_ == 0; }
     size_t find(StringView s, size_t from = 0) const { return view().find(s, from); }
     char16_t operator[](size_t i) const { return view()[i]; }
+    // The text becomes its own copy; the reference lasts until the next change or scanner call.
     char16_t& operator[](size_t i);
     void clear();
     // The count characters from the 0-based inicio (clipped), sharing this text.

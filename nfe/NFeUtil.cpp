@@ -4,6 +4,10 @@
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace nfe {
 
 namespace {
@@ -43,6 +47,47 @@ StringView semBrancos(StringView s) {
         s.remove_suffix(1);
     }
     return s;
+}
+
+struct Marcas {
+    bool menor = false;
+    bool eComercial = false;
+};
+
+// Whether s holds a "<" and whether it holds a "&", eight characters at a time where SSE2 is there.
+Marcas procurarMarcas(StringView s) {
+    Marcas marcas;
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi16(u'<');
+    const __m128i eComercial = _mm_set1_epi16(u'&');
+    for (; i + 8 <= s.size(); i += 8) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        marcas.menor = marcas.menor || _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, menor)) != 0;
+        marcas.eComercial = marcas.eComercial || _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, eComercial)) != 0;
+    }
+#endif
+    for (; i < s.size(); ++i) {
+        marcas.menor = marcas.menor || s[i] == u'<';
+        marcas.eComercial = marcas.eComercial || s[i] == u'&';
+    }
+    return marcas;
+}
+
+// StringToFloatDef of a text that is not empty; kept apart so that the empty value, the common one, costs
+// no more than the test.
+[[gnu::noinline]] double numeroOuPadrao(StringView s, double def) {
+    double value = 0.0;
+    // A plain "123.45" or "0,5" reads the same without the passes; a locale separator that is a digit or
+    // "-" would be moved by them, so it always takes the passes.
+    const char16_t d = rtl::FormatSettings().DecimalSeparator;
+    if (!CharIsNum(d) && d != u'-' && rtl::TryPlainDecimal(s, u'.', u',', value)) {
+        return value;
+    }
+    if (!rtl::TryStrToFloat(settleSeparators(s), value)) {
+        return def;
+    }
+    return value;
 }
 
 // Every pair of characters read as "$" + the pair by the platform's integer reading.
@@ -101,20 +146,7 @@ bool EstaVazio(StringView s) {
 }
 
 double StringToFloatDef(StringView s, double def) {
-    double value = 0.0;
-    if (EstaVazio(s)) {
-        return def;
-    }
-    // A plain "123.45" or "0,5" reads the same without the passes; a locale separator that is a digit or
-    // "-" would be moved by them, so it always takes the passes.
-    const char16_t d = rtl::FormatSettings().DecimalSeparator;
-    if (!CharIsNum(d) && d != u'-' && rtl::TryPlainDecimal(s, u'.', u',', value)) {
-        return value;
-    }
-    if (!rtl::TryStrToFloat(settleSeparators(s), value)) {
-        return def;
-    }
-    return value;
+    return EstaVazio(s) ? def : numeroOuPadrao(s, def);
 }
 
 double StringToFloat(StringView s) {
@@ -128,17 +160,12 @@ String ReverterFiltroTextoXML(StringView s) {
         return {};
     }
     // A CDATA section starts with "<" and every entity with "&": without either only the trim is left to do.
-    bool menor = false;
-    bool eComercial = false;
-    for (const char16_t c : s) {
-        menor = menor || c == u'<';
-        eComercial = eComercial || c == u'&';
-    }
-    if (menor && rtl::Pos(u"<![CDATA[", s) > 0) {
+    const Marcas marcas = procurarMarcas(s);
+    if (marcas.menor && rtl::Pos(u"<![CDATA[", s) > 0) {
         String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
         return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
     }
-    if (!eComercial) {
+    if (!marcas.eComercial) {
         return String(semBrancos(s));
     }
     String text(s);

@@ -245,8 +245,8 @@ bool TryStrToFloat(StringView s, double& value) {
 
 bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value) {
     constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
-    constexpr std::array<double, kMostDigits + 1> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::array<double, kMostDigits + 1> kPowers = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !s.empty() && s[0] == u'-';
     size_t i = negative ? 1 : 0;
     if (s.size() - i > kMostDigits + 1) {

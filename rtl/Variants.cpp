@@ -81,8 +81,8 @@ bool textToInt64(StringView s, int64_t minimum, int64_t maximum, int64_t& out) {
 } // namespace
 
 String Variant::AsString() && {
-    if (kind_ == Kind::Text) {
-        return std::move(std::get<String>(payload_));
+    if (String* text = std::get_if<String>(&payload_)) {
+        return std::move(*text);
     }
     return std::as_const(*this).AsString();
 }

@@ -5,6 +5,8 @@
 #include "rtl/SysUtils.h"
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace rtl {
@@ -39,7 +41,8 @@ public:
     TDateTime AsDateTime() const { return AsDouble(); }
 
 private:
-    Variant(Kind k, std::variant<String, int32_t, int64_t, double> p) : kind_(k), payload_(std::move(p)) {}
+    template <class T>
+    Variant(Kind k, T&& v) : kind_(k), payload_(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {}
     Kind kind_;
     std::variant<String, int32_t, int64_t, double> payload_;
 };

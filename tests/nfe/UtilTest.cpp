@@ -127,6 +127,10 @@ TEST(NFeUtil, ReverterFiltroTextoXML) {
         {"control characters are blanks", u"\x01x\x1f", u"x"},
         {"DEL and the no-break space are not", u"\x7fx\xa0", u"\x7fx\xa0"},
         {"a < without cdata", u" a<b ", u"a<b"},
+        {"entity in the second block of eight", u"abcdefghij&amp;", u"abcdefghij&"},
+        {"entity in the last characters", u"abcdefgh&lt;", u"abcdefgh<"},
+        {"cdata after the first block", u"0123456789<![CDATA[x]]>", u"0123456789x"},
+        {"long plain text", u"  Produto de teste numero 1234567 ", u"Produto de teste numero 1234567"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
