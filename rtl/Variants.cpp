@@ -152,7 +152,7 @@ int64_t Variant::AsInt64() const {
     return 0;
 }
 
-Currency Variant::AsCurrency() const {
+Currency Variant::wholeOrTextAsCurrency() const {
     switch (kind_) {
     case Kind::Text: {
         double number = 0.0;
