@@ -197,8 +197,9 @@ char16_t ansiChar(uint8_t b) {
     return (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
 }
 
-// Every byte becomes one character, into out, which holds bytes.size() characters.
-void widenAnsi(std::string_view bytes, char16_t* out) {
+} // namespace
+
+void AnsiToNative(std::string_view bytes, char16_t* out) {
     size_t i = 0;
 #ifdef __SSE2__
     // Only the bytes 0x80 to 0x9F are not their own character: a block without them is widened whole.
@@ -222,23 +223,10 @@ void widenAnsi(std::string_view bytes, char16_t* out) {
     }
 }
 
-} // namespace
-
 String AnsiToNative(std::string_view bytes) {
-    String out;
-    out.reserve(bytes.size());
-    AppendAnsiToNative(out, bytes);
+    String out(bytes.size(), u'\0');
+    AnsiToNative(bytes, out.data());
     return out;
-}
-
-// Widened a piece at a time on the stack: resizing the text first would clear it one character at a time.
-void AppendAnsiToNative(String& out, std::string_view bytes) {
-    std::array<char16_t, 2048> piece; // left unset: every character used is written first
-    for (size_t i = 0; i < bytes.size(); i += piece.size()) {
-        const std::string_view part = bytes.substr(i, piece.size());
-        widenAnsi(part, piece.data());
-        out.append(piece.data(), part.size());
-    }
 }
 
 AnsiString NativeToAnsi(StringView s) {
@@ -283,7 +271,7 @@ String Utf8ToNative(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t run = asciiRun(bytes, i);
-        widenAnsi(bytes.substr(i, run), out.data() + o);
+        AnsiToNative(bytes.substr(i, run), out.data() + o);
         o += run;
         i += run;
         if (i >= bytes.size()) {
@@ -342,7 +330,9 @@ void AppendAnsiAsUtf8Text(String& out, std::string_view ansi) {
     out.reserve(out.size() + ansi.size() + ansi.size() / 8);
     for (size_t i = 0; i < ansi.size();) {
         const size_t run = asciiRun(ansi, i);
-        AppendAnsiToNative(out, ansi.substr(i, run));
+        const size_t o = out.size();
+        out.resize(o + run);
+        AnsiToNative(ansi.substr(i, run), out.data() + o);
         i += run;
         if (i >= ansi.size()) {
             break;
