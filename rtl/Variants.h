@@ -26,7 +26,12 @@ public:
 
     // Text as is; integers in decimal; floating and date through FloatToStr. A temporary gives its text away.
     String AsString() const&;
-    String AsString() &&;
+    String AsString() && {
+        if (String* text = std::get_if<String>(&payload_)) {
+            return std::move(*text);
+        }
+        return std::as_const(*this).AsString();
+    }
     // Text through the locale-aware number conversion (rounded to an integer), else through StrToInt; else
     // EVariantTypeCastError "Could not convert variant of type (UnicodeString) into type (Integer)", the
     // empty text included. Floating values are rounded; EVariantOverflowError "Variant overflow" beyond the
