@@ -87,12 +87,13 @@ template <class Ch> const TEntidade* entidadeAposE(std::basic_string_view<Ch> s,
     return nullptr;
 }
 
-void copiaTrecho(std::string_view trecho, String& saida) {
-    rtl::AppendAnsiToNative(saida, trecho);
+char16_t* copiaTrecho(std::string_view trecho, char16_t* saida) {
+    rtl::AnsiToNative(trecho, saida);
+    return saida + trecho.size();
 }
 
-void copiaTrecho(StringView trecho, String& saida) {
-    saida.append(trecho);
+char16_t* copiaTrecho(StringView trecho, char16_t* saida) {
+    return std::copy(trecho.begin(), trecho.end(), saida);
 }
 
 // "&amp;" replaced everywhere first, then rows 2 to 33 at each "&" of that result, in one pass: no entity
@@ -101,25 +102,26 @@ void copiaTrecho(StringView trecho, String& saida) {
 template <class Ch> String substituiEntidades(std::basic_string_view<Ch> s) {
     constexpr Ch e[] = {Ch('&')};
     const std::basic_string_view<Ch> eComercial(e, 1);
-    String r;
-    r.reserve(s.size());
+    String r(s.size(), u'\0');
+    char16_t* o = r.data();
     size_t i = 0;
     for (;;) {
         size_t amp = rtl::FindText(s, eComercial, i);
         if (amp == s.npos) {
             amp = s.size();
         }
-        copiaTrecho(s.substr(i, amp - i), r);
+        o = copiaTrecho(s.substr(i, amp - i), o);
         if (amp == s.size()) {
             break;
         }
         i = restoEm(s, amp + 1, u"amp;") ? amp + 5 : amp + 1;
         const TEntidade* entidade = entidadeAposE(s, i);
-        r += entidade != nullptr ? entidade->caractere : u'&';
+        *o++ = entidade != nullptr ? entidade->caractere : u'&';
         if (entidade != nullptr) {
             i += entidade->entidade.size() - 1;
         }
     }
+    r.resize(static_cast<size_t>(o - r.data()));
     return r;
 }
 

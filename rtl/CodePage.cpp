@@ -83,9 +83,18 @@ Lead leadOf(uint8_t b) {
 constexpr uint64_t kHighBits8 = 0x8080808080808080u;
 constexpr uint64_t kHighBits16 = 0xFF80FF80FF80FF80u;
 
-// Length of the run of ASCII bytes from i, checked eight bytes at a time.
+// Length of the run of ASCII bytes from i, checked sixteen or eight bytes at a time.
 size_t asciiRun(std::string_view bytes, size_t i) {
     const size_t start = i;
+#ifdef __SSE2__
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))));
+        if (mask != 0) {
+            return i + static_cast<unsigned>(__builtin_ctz(mask)) - start;
+        }
+    }
+#endif
     for (uint64_t block = 0; i + 8 <= bytes.size(); i += 8) {
         std::memcpy(&block, bytes.data() + i, 8);
         if ((block & kHighBits8) != 0) {
@@ -188,8 +197,9 @@ char16_t ansiChar(uint8_t b) {
     return (b >= 0x80 && b <= 0x9F) ? kHigh1252[b - 0x80u] : static_cast<char16_t>(b);
 }
 
-// Every byte becomes one character, into out, which holds bytes.size() characters.
-void widenAnsi(std::string_view bytes, char16_t* out) {
+} // namespace
+
+void AnsiToNative(std::string_view bytes, char16_t* out) {
     size_t i = 0;
 #ifdef __SSE2__
     // Only the bytes 0x80 to 0x9F are not their own character: a block without them is widened whole.
@@ -213,23 +223,10 @@ void widenAnsi(std::string_view bytes, char16_t* out) {
     }
 }
 
-} // namespace
-
 String AnsiToNative(std::string_view bytes) {
-    String out;
-    out.reserve(bytes.size());
-    AppendAnsiToNative(out, bytes);
+    String out(bytes.size(), u'\0');
+    AnsiToNative(bytes, out.data());
     return out;
-}
-
-// Widened a piece at a time on the stack: resizing the text first would clear it one character at a time.
-void AppendAnsiToNative(String& out, std::string_view bytes) {
-    std::array<char16_t, 2048> piece; // left unset: every character used is written first
-    for (size_t i = 0; i < bytes.size(); i += piece.size()) {
-        const std::string_view part = bytes.substr(i, piece.size());
-        widenAnsi(part, piece.data());
-        out.append(piece.data(), part.size());
-    }
 }
 
 AnsiString NativeToAnsi(StringView s) {
@@ -274,7 +271,7 @@ String Utf8ToNative(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t run = asciiRun(bytes, i);
-        widenAnsi(bytes.substr(i, run), out.data() + o);
+        AnsiToNative(bytes.substr(i, run), out.data() + o);
         o += run;
         i += run;
         if (i >= bytes.size()) {
@@ -333,7 +330,9 @@ void AppendAnsiAsUtf8Text(String& out, std::string_view ansi) {
     out.reserve(out.size() + ansi.size() + ansi.size() / 8);
     for (size_t i = 0; i < ansi.size();) {
         const size_t run = asciiRun(ansi, i);
-        AppendAnsiToNative(out, ansi.substr(i, run));
+        const size_t o = out.size();
+        out.resize(o + run);
+        AnsiToNative(ansi.substr(i, run), out.data() + o);
         i += run;
         if (i >= ansi.size()) {
             break;

@@ -8,8 +8,8 @@ namespace rtl {
 
 // Every byte becomes one character.
 String AnsiToNative(std::string_view bytes);
-// The same appended to out.
-void AppendAnsiToNative(String& out, std::string_view bytes);
+// The same into out, which holds bytes.size() characters.
+void AnsiToNative(std::string_view bytes, char16_t* out);
 bool FitsAnsiHigh(char16_t c);
 // True when the code page holds the character, so narrowing and reading back give it unchanged; inline for
 // the common characters since the load road asks it of every character of a document.

@@ -6,11 +6,7 @@
 
 namespace rtl {
 
-Currency Currency::FromDouble(double d) {
-    // Most money fields read are absent.
-    if (d == 0.0) {
-        return {};
-    }
+Currency Currency::FromNonZeroDouble(double d) {
     // Halves go to even, as the original platform's FPU conversion did.
     int64_t raw = 0;
     if (!TryRoundHalfEven(static_cast<long double>(d) * 10000.0L, raw)) {

@@ -9,8 +9,10 @@ struct Currency {
 
     static constexpr Currency FromRaw(int64_t raw) { return Currency{raw}; }
     static constexpr Currency FromInt(int64_t units) { return Currency{units * 10000}; }
-    // Rounded to four decimals, halves to even; EVariantOverflowError outside the range.
-    static Currency FromDouble(double d);
+    // Rounded to four decimals, halves to even; EVariantOverflowError outside the range. Zero, what most
+    // money fields read hold, is answered inline.
+    static Currency FromDouble(double d) { return d == 0.0 ? Currency{} : FromNonZeroDouble(d); }
+    static Currency FromNonZeroDouble(double d);
     // The count divided by 10000 in extended precision, then rounded to a double.
     double ToDouble() const;
 

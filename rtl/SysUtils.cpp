@@ -247,28 +247,28 @@ bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, 
     constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
     static constexpr std::array<double, kMostDigits + 1> kPowers = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !s.empty() && s[0] == u'-';
-    size_t i = negative ? 1 : 0;
-    if (s.size() - i > kMostDigits + 1) {
+    const size_t n = s.size();
+    const bool negative = n > 0 && s[0] == u'-';
+    const size_t first = negative ? 1 : 0;
+    if (n - first > kMostDigits + 1) {
         return false;
     }
     uint64_t mantissa = 0;
-    size_t integerDigits = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-        mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
-        ++integerDigits;
-    }
-    size_t fractionDigits = 0;
-    if (i < s.size() && integerDigits > 0 && (s[i] == separator || s[i] == otherSeparator)) {
-        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
-            ++fractionDigits;
-        }
-        if (fractionDigits == 0) {
+    size_t point = StringView::npos;
+    for (size_t i = first; i < n; ++i) {
+        const auto digit = static_cast<uint32_t>(s[i]) - u'0';
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+        } else if (point == StringView::npos && i > first && (s[i] == separator || s[i] == otherSeparator)) {
+            point = i;
+        } else {
             return false;
         }
     }
-    if (i != s.size() || integerDigits == 0 || integerDigits + fractionDigits > kMostDigits) {
+    // Digits on both sides of the separator, and at least one digit in all.
+    const size_t fractionDigits = point == StringView::npos ? 0 : n - point - 1;
+    const size_t digits = n - first - (point == StringView::npos ? 0 : 1);
+    if ((point != StringView::npos && fractionDigits == 0) || digits == 0 || digits > kMostDigits) {
         return false;
     }
     const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];

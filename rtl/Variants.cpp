@@ -80,13 +80,6 @@ bool textToInt64(StringView s, int64_t minimum, int64_t maximum, int64_t& out) {
 
 } // namespace
 
-String Variant::AsString() && {
-    if (String* text = std::get_if<String>(&payload_)) {
-        return std::move(*text);
-    }
-    return std::as_const(*this).AsString();
-}
-
 String Variant::AsString() const& {
     switch (kind_) {
     case Kind::Text:
@@ -152,7 +145,7 @@ int64_t Variant::AsInt64() const {
     return 0;
 }
 
-Currency Variant::AsCurrency() const {
+Currency Variant::wholeOrTextAsCurrency() const {
     switch (kind_) {
     case Kind::Text: {
         double number = 0.0;

@@ -26,7 +26,12 @@ public:
 
     // Text as is; integers in decimal; floating and date through FloatToStr. A temporary gives its text away.
     String AsString() const&;
-    String AsString() &&;
+    String AsString() && {
+        if (String* text = std::get_if<String>(&payload_)) {
+            return std::move(*text);
+        }
+        return std::as_const(*this).AsString();
+    }
     // Text through the locale-aware number conversion (rounded to an integer), else through StrToInt; else
     // EVariantTypeCastError "Could not convert variant of type (UnicodeString) into type (Integer)", the
     // empty text included. Floating values are rounded; EVariantOverflowError "Variant overflow" beyond the
@@ -34,13 +39,19 @@ public:
     int32_t AsInteger() const;
     // As AsInteger, 64-bit ("... into type (Int64)").
     int64_t AsInt64() const;
-    // Rounded to four decimals; EVariantOverflowError beyond the range; text as in AsDouble.
-    Currency AsCurrency() const;
+    // Rounded to four decimals; EVariantOverflowError beyond the range; text as in AsDouble. A floating or
+    // date value, what money fields read give, is converted inline.
+    Currency AsCurrency() const {
+        const double* number = std::get_if<double>(&payload_);
+        return number != nullptr ? Currency::FromDouble(*number) : wholeOrTextAsCurrency();
+    }
     // Text: a locale number, else EVariantTypeCastError "... into type (Double)".
     double AsDouble() const;
     TDateTime AsDateTime() const { return AsDouble(); }
 
 private:
+    Currency wholeOrTextAsCurrency() const;
+
     template <class T>
     Variant(Kind k, T&& v) : kind_(k), payload_(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {}
     Kind kind_;

@@ -141,14 +141,14 @@ TEST(CodePage, ConversionsWithoutTheTextInBetweenGiveWhatTheStepsGive) {
             ASSERT_EQ(wide[i], rtl::AnsiToNative(bytes.substr(i, 1))[0]) << i;
         }
     }
-    // Long enough to be widened in more than one piece.
+    // Every byte at every offset of the blocks of sixteen.
     std::string every;
-    for (int b = 0; b < 256 * 9 + 5; ++b) {
+    for (int b = 0; b < 256 * 17; ++b) {
         every += static_cast<char>(b % 256);
     }
-    String wide = u"x";
-    rtl::AppendAnsiToNative(wide, every);
-    ASSERT_EQ(wide.size(), every.size() + 1);
+    String wide(every.size() + 1, u'x');
+    rtl::AnsiToNative(every, wide.data() + 1);
+    EXPECT_EQ(wide[0], u'x');
     for (size_t i = 0; i < every.size(); ++i) {
         ASSERT_EQ(wide[i + 1], rtl::AnsiToNative(every.substr(i, 1))[0]) << i;
     }

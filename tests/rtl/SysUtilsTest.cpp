@@ -115,6 +115,13 @@ TEST(SysUtils, PlainDecimalsReadAsTheFullReading) {
         u"1\t",
         u"١",
         u"1.5 ",
+        u"1-2",
+        u"-1.",
+        u"1..2",
+        u"12.5.",
+        u"-1-",
+        u".",
+        u"",
     };
     for (const auto& settings : {rtl::TFormatSettings{}, rtl::BrazilianFormatSettings()}) {
         rtl::ScopedFormatSettings scope(settings);
@@ -143,6 +150,8 @@ TEST(SysUtils, PlainDecimalsReadAsTheFullReading) {
     EXPECT_TRUE(rtl::TryPlainDecimal(u"999999999999999", u'.', u'.', v));
     EXPECT_FALSE(rtl::TryPlainDecimal(u"1.5e3", u'.', u'.', v));
     EXPECT_FALSE(rtl::TryPlainDecimal(u"9999999999999999", u'.', u'.', v)); // 16 digits: the full reading
+    EXPECT_TRUE(rtl::TryPlainDecimal(u"-1-5", u'-', u'-', v)); // the sign comes before a "-" separator
+    EXPECT_EQ(v, -1.5);
 }
 
 TEST(SysUtils, FloatToStrUsesTheGeneralFormat) {
