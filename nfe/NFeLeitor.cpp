@@ -236,7 +236,6 @@ size_t proximoMenor(StringView t, size_t de) {
 }
 
 [[gnu::noinline]] bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
-    // Names are nearly always written alike, so comparing four code units at a time settles most of them.
     const char16_t* x = t.data() + a;
     size_t i = 0;
     for (uint64_t bx = 0, by = 0; i + 4 <= nome.size(); i += 4) {
@@ -257,8 +256,29 @@ size_t proximoMenor(StringView t, size_t de) {
     return true;
 }
 
-// The slot of the table where a name (upper-cased) is, or the free slot where it goes.
-[[gnu::always_inline]] inline uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash) {
+// The same name as at a in t. Names are nearly always written alike: when both lie in t with eight code
+// units to read, one block comparison settles a short one.
+bool mesmoNome(StringView t, size_t a, StringView nome, bool nomeNoTexto) {
+#ifdef __SSE2__
+    // Only a name inside t may be read past its end, up to the end of t.
+    if (nomeNoTexto && nome.size() <= 8 && a + 8 <= t.size() &&
+        static_cast<size_t>(nome.data() - t.data()) + 8 <= t.size()) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nome.data()));
+        const auto iguais = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)));
+        const unsigned usados = (1u << (2 * nome.size())) - 1;
+        if ((iguais & usados) == usados) {
+            return true;
+        }
+    }
+#else
+    (void)nomeNoTexto;
+#endif
+    return mesmoNomeMaiusculo(t, a, nome);
+}
+
+[[gnu::always_inline]] inline uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash,
+                                                   bool nomeNoTexto) {
     const StringView t = f.texto;
     const size_t mascara = f.tabela.size() - 1;
     for (size_t i = static_cast<size_t>(hash) & mascara;; i = (i + 1) & mascara) {
@@ -267,7 +287,7 @@ size_t proximoMenor(StringView t, size_t de) {
             return slot;
         }
         const TNome& n = f.nomes[slot - 1];
-        if (n.hash == hash && n.tamanho == nome.size() && mesmoNomeMaiusculo(t, n.exemplo, nome)) {
+        if (n.hash == hash && n.tamanho == nome.size() && mesmoNome(t, n.exemplo, nome, nomeNoTexto)) {
             return slot;
         }
     }
@@ -330,11 +350,11 @@ void indexar(TFonteLeitor& f) {
         }
         const StringView nome = t.substr(s, q - s);
         const uint64_t hash = TNomeTag::hashDe(nome);
-        uint32_t* slot = &slotDoNome(f, nome, hash);
+        uint32_t* slot = &slotDoNome(f, nome, hash, true);
         if (*slot == 0) {
             if (2 * (f.nomes.size() + 1) > f.tabela.size()) {
                 dobrarTabela(f);
-                slot = &slotDoNome(f, nome, hash);
+                slot = &slotDoNome(f, nome, hash, true);
             }
             f.nomes.push_back({hash, static_cast<uint32_t>(s), static_cast<uint32_t>(nome.size()), {}, {}});
             *slot = static_cast<uint32_t>(f.nomes.size());
@@ -372,7 +392,7 @@ public:
             if (!f.indexado) {
                 indexar(f);
             }
-            const uint32_t slot = slotDoNome(f, nome_, tag.hash());
+            const uint32_t slot = slotDoNome(f, nome_, tag.hash(), false);
             entrada_ = slot != 0 ? &f.nomes[slot - 1] : nullptr;
         }
     }
@@ -532,6 +552,10 @@ bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& T
     const size_t ate = texto.inicio_ + texto.tamanho_;
     const TBuscaTag porFim(f, porNomeFim);
     const TBuscaTag porInicio = TagInicio.nome() == fim ? porFim : TBuscaTag(f, TagInicio);
+    // Without a start tag anywhere and without a closing tag to bound the search there is nothing to find.
+    if (porInicio.ausente() && porFim.ausente()) {
+        return false;
+    }
     // W runs from the item's start through one character past the first closing form (only L + 3
     // characters when there is none).
     const size_t w = pularItens(static_cast<size_t>(anterior), porFim, item);
@@ -569,6 +593,9 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
     const TTextoLeitor& texto = Nivel_[anterior];
     const size_t ate = texto.inicio_ + texto.tamanho_;
     const int32_t pular = item > 1 ? item - 1 : 0;
+    if (pular == 0) {
+        return texto.inicio_;
+    }
     const bool continua = salto_.fonte == texto.fonte_ && salto_.inicio == texto.inicio_ &&
                           salto_.tamanho == texto.tamanho_ && salto_.fim == fim && salto_.itens <= pular;
     int32_t feitos = continua ? salto_.itens : 0;
@@ -587,9 +614,12 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
         w = p + fim.size() + 3;
         ++feitos;
     }
-    if (pular > 0) {
-        salto_ = {texto.fonte_, texto.inicio_, texto.tamanho_, String(fim), feitos, w};
-    }
+    salto_.fonte = texto.fonte_;
+    salto_.inicio = texto.inicio_;
+    salto_.tamanho = texto.tamanho_;
+    salto_.fim.assign(fim);
+    salto_.itens = feitos;
+    salto_.posicao = w;
     return w;
 }
 

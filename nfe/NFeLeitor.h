@@ -4,8 +4,11 @@
 #include "rtl/Variants.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace nfe {
 
@@ -64,8 +67,14 @@ public:
         size_t i = 0;
         for (; i + 4 <= nome.size(); i += 4) {
             uint64_t bloco = 0;
-            for (size_t k = 0; k < 4; ++k) {
-                bloco |= static_cast<uint64_t>(nome[i + k] & 0xFFDFu) << (16 * k);
+            // The same four code units as one load, where the byte order lets the two readings agree.
+            if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+                std::memcpy(&bloco, nome.data() + i, sizeof bloco);
+                bloco &= 0xFFDFFFDFFFDFFFDFu;
+            } else {
+                for (size_t k = 0; k < 4; ++k) {
+                    bloco |= static_cast<uint64_t>(nome[i + k] & 0xFFDFu) << (16 * k);
+                }
             }
             h = (h ^ bloco) * 0xFF51AFD7ED558CCDu;
             h ^= h >> 29;
