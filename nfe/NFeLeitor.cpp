@@ -206,30 +206,12 @@ namespace {
 
 using TNome = TFonteLeitor::Nome;
 
-// ">", " ", ":" or "<", by one bit test.
 bool terminaNome(char16_t c) {
-    constexpr uint64_t kTerminadores = 1ull << u'>' | 1ull << u' ' | 1ull << u':' | 1ull << u'<';
-    return c <= u'>' && ((kTerminadores >> c) & 1u) != 0;
+    return TNomeTag::terminaNome(c);
 }
 
 size_t forma(bool fecha, char16_t apos) {
     return (fecha ? 3 : 0) + (apos == u'>' ? 0 : apos == u' ' ? 1 : 2);
-}
-
-// A hash of a name that ignores ASCII case, four code units at a time; clearing the case bit folds a few
-// other characters together too, which the name comparison sorts out.
-uint64_t hashNome(StringView nome) {
-    uint64_t h = 0x9E3779B97F4A7C15u ^ nome.size();
-    size_t i = 0;
-    for (uint64_t bloco = 0; i + 4 <= nome.size(); i += 4) {
-        std::memcpy(&bloco, nome.data() + i, sizeof bloco);
-        h = (h ^ (bloco & 0xFFDFFFDFFFDFFFDFu)) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 29;
-    }
-    for (; i < nome.size(); ++i) {
-        h = (h ^ (nome[i] & 0xFFDFu)) * 0xC4CEB9FE1A85EC53u;
-    }
-    return h ^ (h >> 32);
 }
 
 // The first "<" at or after de; npos when none.
@@ -253,7 +235,7 @@ size_t proximoMenor(StringView t, size_t de) {
     return StringView::npos;
 }
 
-bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
+[[gnu::noinline]] bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
     // Names are nearly always written alike, so comparing four code units at a time settles most of them.
     const char16_t* x = t.data() + a;
     size_t i = 0;
@@ -276,7 +258,7 @@ bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
 }
 
 // The slot of the table where a name (upper-cased) is, or the free slot where it goes.
-uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash) {
+[[gnu::always_inline]] inline uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash) {
     const StringView t = f.texto;
     const size_t mascara = f.tabela.size() - 1;
     for (size_t i = static_cast<size_t>(hash) & mascara;; i = (i + 1) & mascara) {
@@ -347,7 +329,7 @@ void indexar(TFonteLeitor& f) {
             continue;
         }
         const StringView nome = t.substr(s, q - s);
-        const uint64_t hash = hashNome(nome);
+        const uint64_t hash = TNomeTag::hashDe(nome);
         uint32_t* slot = &slotDoNome(f, nome, hash);
         if (*slot == 0) {
             if (2 * (f.nomes.size() + 1) > f.tabela.size()) {
@@ -384,14 +366,13 @@ void indexar(TFonteLeitor& f) {
 // not starting with "/", free of the name's end characters), else by searching the text.
 class TBuscaTag {
 public:
-    TBuscaTag(TFonteLeitor& f, StringView nome) : f_(f), nome_(nome) {
-        indexavel_ = !nome.empty() && nome.front() != u'/' &&
-                     std::none_of(nome.begin(), nome.end(), terminaNome) && f.texto.size() <= UINT32_MAX;
+    TBuscaTag(TFonteLeitor& f, const TNomeTag& tag) : f_(f), nome_(tag.nome()) {
+        indexavel_ = tag.indexavel() && f.texto.size() <= UINT32_MAX;
         if (indexavel_) {
             if (!f.indexado) {
                 indexar(f);
             }
-            const uint32_t slot = slotDoNome(f, nome, hashNome(nome));
+            const uint32_t slot = slotDoNome(f, nome_, tag.hash());
             entrada_ = slot != 0 ? &f.nomes[slot - 1] : nullptr;
         }
     }
@@ -530,21 +511,18 @@ void TTextoLeitor::clear() {
 }
 
 String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
-    return Extrai(nivel, TagInicio, TagFim, item) ? String(Grupo.view()) : String();
+    return Extrai(nivel, TNomeTag(TagInicio), TNomeTag(TagFim), item) ? String(Grupo.view()) : String();
 }
 
-bool TLeitor::Extrai(int32_t nivel, StringView TagInicio, StringView TagFim, int32_t item) {
+bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int32_t item) {
     Nivel_[0] = Arquivo;
     const int64_t anterior = static_cast<int64_t>(nivel) - 1;
     if (anterior < 0 || anterior >= kNiveis) {
         throwListIndex(anterior);
     }
     Grupo.clear();
-    const StringView inicio = trimView(TagInicio);
-    StringView fim = trimView(TagFim);
-    if (fim.empty()) {
-        fim = inicio;
-    }
+    const TNomeTag& porNomeFim = TagFim.nome().empty() ? TagInicio : TagFim;
+    const StringView fim = porNomeFim.nome();
     const TTextoLeitor& texto = Nivel_[static_cast<size_t>(anterior)];
     if (!texto.fonte_) {
         return false;
@@ -552,8 +530,8 @@ bool TLeitor::Extrai(int32_t nivel, StringView TagInicio, StringView TagFim, int
     TFonteLeitor& f = *texto.fonte_;
     const size_t L = fim.size();
     const size_t ate = texto.inicio_ + texto.tamanho_;
-    const TBuscaTag porFim(f, fim);
-    const TBuscaTag porInicio = inicio == fim ? porFim : TBuscaTag(f, inicio);
+    const TBuscaTag porFim(f, porNomeFim);
+    const TBuscaTag porInicio = TagInicio.nome() == fim ? porFim : TBuscaTag(f, TagInicio);
     // W runs from the item's start through one character past the first closing form (only L + 3
     // characters when there is none).
     const size_t w = pularItens(static_cast<size_t>(anterior), porFim, item);
@@ -616,7 +594,11 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
 }
 
 rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada) {
-    const StringView tag = trimView(TAG);
+    return Campo(Tipo, TNomeTag(TAG), TNomeTag(TAGparada));
+}
+
+rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) {
+    const StringView tag = TAG.nome();
     const StringView grupo = Grupo.view();
     if (!Grupo.fonte_) {
         return converter(Tipo, {}, tag);
@@ -629,7 +611,7 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
         const size_t p = busca.primeira(fecha, u'>', de, ate, false);
         return p == StringView::npos ? 0 : p - de + 1;
     };
-    const TBuscaTag porTag(f, tag);
+    const TBuscaTag porTag(f, TAG);
     // Without its closing tag a tag has no value, whatever the stop tag.
     if (porTag.ausente()) {
         return converter(Tipo, {}, tag);
@@ -637,9 +619,8 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
     const size_t ini = posicao(porTag, false);
     const size_t fechamento = posicao(porTag, true);
     size_t fim = fechamento;
-    const StringView parada = trimView(TAGparada);
-    if (!parada.empty()) {
-        fim = posicao(TBuscaTag(f, parada), false);
+    if (!TAGparada.nome().empty()) {
+        fim = posicao(TBuscaTag(f, TAGparada), false);
         if (fim == 0) {
             fim = ini;
         }
@@ -661,9 +642,10 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
 }
 
 String TLeitor::rCampoCNPJCPF(StringView TAGparada) {
-    String cnpj = rCampo(TTipoCampo::tcStr, u"CNPJ", TAGparada).AsString();
+    const TNomeTag parada(TAGparada);
+    String cnpj = Campo(TTipoCampo::tcStr, u"CNPJ", parada).AsString();
     if (trimView(cnpj).empty()) {
-        return rCampo(TTipoCampo::tcStr, u"CPF", TAGparada).AsString();
+        return Campo(TTipoCampo::tcStr, u"CPF", parada).AsString();
     }
     return cnpj;
 }

@@ -42,6 +42,73 @@ enum class TTipoCampo : uint8_t {
 struct TFonteLeitor;
 class TBuscaTag;
 
+// A tag name as the scanner looks it up: trimmed, with the hash of its upper-cased form and whether the
+// tag index can answer for it (not empty, not starting with "/", free of ">", " ", ":" and "<"). A
+// literal's is worked out when the program is compiled, so the many look-ups of the reader cost no hashing.
+class TNomeTag {
+public:
+    constexpr TNomeTag() = default;
+    template <size_t N>
+    consteval TNomeTag(const char16_t (&literal)[N]) : TNomeTag(StringView(literal, N - 1)) {}
+    constexpr explicit TNomeTag(StringView nome)
+        : nome_(aparar(nome)), hash_(hashDe(nome_)), indexavel_(indexavelDe(nome_)) {}
+
+    constexpr StringView nome() const { return nome_; }
+    constexpr uint64_t hash() const { return hash_; }
+    constexpr bool indexavel() const { return indexavel_; }
+
+    // A hash of a name that ignores ASCII case, four code units at a time; clearing the case bit folds a
+    // few other characters together too, which the name comparison sorts out.
+    static constexpr uint64_t hashDe(StringView nome) {
+        uint64_t h = 0x9E3779B97F4A7C15u ^ nome.size();
+        size_t i = 0;
+        for (; i + 4 <= nome.size(); i += 4) {
+            uint64_t bloco = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                bloco |= static_cast<uint64_t>(nome[i + k] & 0xFFDFu) << (16 * k);
+            }
+            h = (h ^ bloco) * 0xFF51AFD7ED558CCDu;
+            h ^= h >> 29;
+        }
+        for (; i < nome.size(); ++i) {
+            h = (h ^ (nome[i] & 0xFFDFu)) * 0xC4CEB9FE1A85EC53u;
+        }
+        return h ^ (h >> 32);
+    }
+
+    // ">", " ", ":" or "<", by one bit test.
+    static constexpr bool terminaNome(char16_t c) {
+        constexpr uint64_t kTerminadores = 1ull << u'>' | 1ull << u' ' | 1ull << u':' | 1ull << u'<';
+        return c <= u'>' && ((kTerminadores >> c) & 1u) != 0;
+    }
+
+private:
+    static constexpr StringView aparar(StringView s) {
+        while (!s.empty() && s.front() <= 32) {
+            s.remove_prefix(1);
+        }
+        while (!s.empty() && s.back() <= 32) {
+            s.remove_suffix(1);
+        }
+        return s;
+    }
+    static constexpr bool indexavelDe(StringView nome) {
+        if (nome.empty() || nome.front() == u'/') {
+            return false;
+        }
+        for (char16_t c : nome) {
+            if (terminaNome(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    StringView nome_;
+    uint64_t hash_ = hashDe({});
+    bool indexavel_ = false;
+};
+
 // A stretch of a text read by the scanner. The whole text, the levels cut from it and the group share one
 // copy of it and one index of its tags, so cutting a level copies nothing and a tag is looked up, not
 // searched. It reads as the text it holds; assigning a text or changing a character gives it its own copy.
@@ -98,11 +165,13 @@ public:
     // EListError "List index out of bounds (%d)" for a level outside 0..10.
     String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
     // rExtrai without the copy of the element: only whether it was found.
-    bool Extrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
+    bool Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int32_t item = 1);
     // Content of the first TAG in Grupo converted by Tipo; a missing or empty tag gives the type's empty
     // value (integer 0, empty text, 0.0); dates raise EConvertError on malformed text, tcBoolStr, tcStrOrig,
     // tcNumStr and tcDe1 always raise "Tag <TAG> com conteúdo inválido. value".
     rtl::Variant rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada = {});
+    // rCampo with the tag's look-up key at hand.
+    rtl::Variant Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {});
     // CNPJ text, or CPF when CNPJ is blank.
     String rCampoCNPJCPF(StringView TAGparada = {});
     // Always a text value; empty when absent.

@@ -10,35 +10,35 @@
 namespace nfe {
 
 // A missing or empty tag gives the empty text; a date type raises on a malformed value.
-String LerStr(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcStr);
+String LerStr(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcStr);
 
 // 0 for a missing tag; read as text (tcStr) a value that is no number raises the variant conversion error.
-int32_t LerInt(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcInt);
+int32_t LerInt(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcInt);
 
 // 0 for a missing tag; a value beyond the Currency range raises the variant overflow error.
-rtl::Currency LerCur(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe2);
+rtl::Currency LerCur(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe2);
 
 // 0.0 for a missing or unreadable tag.
-double LerDbl(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDe10);
+double LerDbl(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe10);
 
 // 1899-12-30 (0) for a missing tag; a malformed date or time raises.
-rtl::TDateTime LerData(TLeitor& leitor, StringView tag, TTipoCampo tipo = TTipoCampo::tcDat);
+rtl::TDateTime LerData(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDat);
 
 // The found flag of the lookup is never looked at: an unknown code takes the table's first value.
 template <class E>
-E LerCodigo(TLeitor& leitor, StringView tag, E (*strTo)(bool&, StringView),
+E LerCodigo(TLeitor& leitor, const TNomeTag& tag, E (*strTo)(bool&, StringView),
             TTipoCampo tipo = TTipoCampo::tcStr) {
     bool ok = false;
     return strTo(ok, LerStr(leitor, tag, tipo));
 }
 
 // Finds the item-th element tag at the level, making it the current group; false when absent.
-bool Presente(TLeitor& leitor, int32_t nivel, StringView tag, int32_t item = 1);
+bool Presente(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, int32_t item = 1);
 
 // The list loop: the list is cleared, then one item is appended and read per element found at the level,
 // the first, the second, ... until one is missing.
 template <class Lista, class Ler>
-void LerLista(TLeitor& leitor, int32_t nivel, StringView tag, Lista& lista, Ler ler) {
+void LerLista(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, Lista& lista, Ler ler) {
     lista.Clear();
     for (int32_t i = 1; Presente(leitor, nivel, tag, i); ++i) {
         ler(lista.New());

@@ -2,7 +2,6 @@
 #include "nfe/NFeReaderCampos.h"
 
 #include <initializer_list>
-#include <utility>
 
 namespace nfe {
 
@@ -10,10 +9,15 @@ namespace {
 
 using enum TTipoCampo;
 
+template <class Grupo> struct CampoTexto {
+    TNomeTag nome;
+    String Grupo::*campo;
+};
+
 // A group made only of text tags, read when present.
 template <class Grupo>
-void LerGrupoTextos(TLeitor& leitor, StringView tag, Grupo& grupo,
-                    std::initializer_list<std::pair<StringView, String Grupo::*>> campos) {
+void LerGrupoTextos(TLeitor& leitor, const TNomeTag& tag, Grupo& grupo,
+                    std::initializer_list<CampoTexto<Grupo>> campos) {
     if (!Presente(leitor, 1, tag)) {
         return;
     }

@@ -21,8 +21,9 @@ public:
     TextoItens& operator=(const TextoItens&) = delete;
 
     // The next item: from the first "<det nItem=" through the end of the first "</det>"; empty when
-    // these do not make one (an item without its end, or a stray "</det>" before it).
-    String ItemAtual() {
+    // these do not make one (an item without its end, or a stray "</det>" before it). The view lasts until
+    // the next call.
+    StringView ItemAtual() {
         const auto ini = Find(kInicioItem, checkedInicio_);
         const auto fim = Find(kFimItem, checkedFim_);
         if (!ini || !fim || *fim + kFimItem.size() <= *ini) {
@@ -68,13 +69,14 @@ private:
         return std::nullopt;
     }
 
-    String Copy(size_t start, size_t count) const {
+    // Only a stretch that starts in the head is copied, to join it to the tail.
+    StringView Copy(size_t start, size_t count) {
         if (start >= head_.size()) {
-            return String(tail_.substr(start - head_.size(), count));
+            return tail_.substr(start - head_.size(), count);
         }
-        String r = head_.substr(start, count);
-        r.append(tail_.substr(0, count - r.size()));
-        return r;
+        copia_.assign(head_, start, count);
+        copia_.append(tail_.substr(0, count - copia_.size()));
+        return copia_;
     }
 
     void Remove(size_t start, size_t count) {
@@ -95,6 +97,7 @@ private:
 
     String original_;
     String head_;
+    String copia_;
     StringView tail_;
     size_t checkedInicio_ = 0;
     size_t checkedFim_ = 0;
@@ -555,13 +558,13 @@ void TNFeR::LerItens() {
     const bool inteiro = corte.inteiro;
     const size_t inicio = corte.inicio;
     TextoItens itens(std::move(corte.texto));
-    String atual = itens.ItemAtual();
+    StringView atual = itens.ItemAtual();
     NFe.Det.Clear();
     while (!atual.empty()) {
         // An item standing as it is in the whole text is read there, with the whole text's tag index.
         const std::optional<size_t> noOriginal = inteiro ? itens.InicioNoOriginal() : std::nullopt;
         Leitor.Arquivo =
-            noOriginal ? arquivo.Trecho(inicio + *noOriginal, atual.size()) : TTextoLeitor(atual);
+            noOriginal ? arquivo.Trecho(inicio + *noOriginal, atual.size()) : TTextoLeitor(String(atual));
         const String textoNItem = TextoNItem(atual, aspas_);
         const int32_t nItem = rtl::StrToInt(textoNItem);
         itens.RemoverAtual(atual.size());
@@ -569,7 +572,7 @@ void TNFeR::LerItens() {
 
         // A number written otherwise than its decimal text (01, a blank) misses its element; the whole text
         // now holds only this item, so any det start finds it and the item never reads the previous one's.
-        if (!Leitor.Extrai(1, TagDet(aspas_, rtl::IntToStr(nItem)), u"det")) {
+        if (!Leitor.Extrai(1, TNomeTag(TagDet(aspas_, rtl::IntToStr(nItem))), u"det")) {
             Leitor.Extrai(1, u"det", u"det");
         }
         TDetCollectionItem& det = NFe.Det.New();

@@ -178,7 +178,7 @@ void LerPag(TLeitor& leitor, TpagCollection& pag, double versao) {
     }
     // Emptied before vTroco is read, so that a vTroco beyond the Currency range leaves no old payments.
     pag.Clear();
-    StringView elemento = u"pag";
+    TNomeTag elemento = u"pag";
     if (versao >= 4.0) {
         if (Presente(leitor, 1, u"pag")) {
             pag.vTroco = LerCur(leitor, u"vTroco");

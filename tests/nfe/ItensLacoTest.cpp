@@ -67,6 +67,14 @@ TEST(ItensLaco, ItemWithoutEndStopsTheLoop) {
     EXPECT_EQ(Codigos(*l.nfe), (std::vector<std::string>{"A#1"}));
 }
 
+// Taking an item out can join the text around it into a start tag: the next item then starts before the
+// removed one and is read from the joined text, not from the document as written.
+TEST(ItensLaco, ItemStartJoinedAcrossARemovedItem) {
+    const auto l = LerDocumento(Det("1", Produto("A")) + "<det nI" + Det("2", Produto("B")) + "tem=\"3\">" +
+                                Produto("C") + "</det>");
+    EXPECT_EQ(Codigos(*l.nfe), (std::vector<std::string>{"A#1", "B#2", "C#3"}));
+}
+
 // CR LF pairs are dropped from the items only, so the lines of a note are joined; a lone LF stays.
 TEST(ItensLaco, CrLfPairsRemovedFromTheItems) {
     const auto l =
