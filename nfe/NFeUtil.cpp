@@ -74,6 +74,39 @@ Marcas procurarMarcas(StringView s) {
     return marcas;
 }
 
+// The text of a value holding "<![CDATA[": the first "<![CDATA[" and the first "]]>" go, then the trim.
+// Kept apart, as semEntidades, so that the common plain value is read without their frame.
+[[gnu::noinline]] String semCDATA(StringView s) {
+    using rtl::ReplaceFlag;
+    String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
+    return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
+}
+
+// The five XML entities, then the hexadecimal references, then the trim.
+[[gnu::noinline]] String semEntidades(StringView s) {
+    using rtl::ReplaceFlag;
+    String text(s);
+    text = rtl::StringReplace(text, u"&amp;", u"&", ReplaceFlag::ReplaceAll);
+    text = rtl::StringReplace(text, u"&lt;", u"<", ReplaceFlag::ReplaceAll);
+    text = rtl::StringReplace(text, u"&gt;", u">", ReplaceFlag::ReplaceAll);
+    text = rtl::StringReplace(text, u"&quot;", u"\"", ReplaceFlag::ReplaceAll);
+    text = rtl::StringReplace(text, u"&#39;", u"'", ReplaceFlag::ReplaceAll);
+    // Each round replaces the entity by something shorter, so the loop ends.
+    for (int32_t p = rtl::Pos(u"&#x", text); p > 0; p = rtl::Pos(u"&#x", text)) {
+        int32_t q = rtl::PosEx(u";", text, p);
+        if (q == 0) {
+            q = static_cast<int32_t>(text.size());
+        }
+        const String entity = rtl::Copy(text, p, q - p + 1);
+        String hex = rtl::StringReplace(entity, u"&#x", u"", ReplaceFlag::ReplaceAll);
+        hex = rtl::StringReplace(hex, u";", u"", ReplaceFlag::ReplaceAll);
+        AnsiString bytes;
+        const String replacement = TryHexToAscii(hex, bytes) ? rtl::AnsiToNative(bytes) : hex;
+        text = rtl::StringReplace(text, entity, replacement, ReplaceFlag::ReplaceAll);
+    }
+    return rtl::Trim(text);
+}
+
 // StringToFloatDef of a text that is not empty; kept apart so that the empty value, the common one, costs
 // no more than the test.
 [[gnu::noinline]] double numeroOuPadrao(StringView s, double def) {
@@ -154,7 +187,6 @@ double StringToFloat(StringView s) {
 }
 
 String ReverterFiltroTextoXML(StringView s) {
-    using rtl::ReplaceFlag;
     // Most tags read are absent: their empty value needs none of the passes below.
     if (s.empty()) {
         return {};
@@ -162,32 +194,12 @@ String ReverterFiltroTextoXML(StringView s) {
     // A CDATA section starts with "<" and every entity with "&": without either only the trim is left to do.
     const Marcas marcas = procurarMarcas(s);
     if (marcas.menor && rtl::Pos(u"<![CDATA[", s) > 0) {
-        String text = rtl::StringReplace(s, u"<![CDATA[", u"", ReplaceFlag::None);
-        return rtl::Trim(rtl::StringReplace(text, u"]]>", u"", ReplaceFlag::None));
+        return semCDATA(s);
     }
     if (!marcas.eComercial) {
         return String(semBrancos(s));
     }
-    String text(s);
-    text = rtl::StringReplace(text, u"&amp;", u"&", ReplaceFlag::ReplaceAll);
-    text = rtl::StringReplace(text, u"&lt;", u"<", ReplaceFlag::ReplaceAll);
-    text = rtl::StringReplace(text, u"&gt;", u">", ReplaceFlag::ReplaceAll);
-    text = rtl::StringReplace(text, u"&quot;", u"\"", ReplaceFlag::ReplaceAll);
-    text = rtl::StringReplace(text, u"&#39;", u"'", ReplaceFlag::ReplaceAll);
-    // Each round replaces the entity by something shorter, so the loop ends.
-    for (int32_t p = rtl::Pos(u"&#x", text); p > 0; p = rtl::Pos(u"&#x", text)) {
-        int32_t q = rtl::PosEx(u";", text, p);
-        if (q == 0) {
-            q = static_cast<int32_t>(text.size());
-        }
-        const String entity = rtl::Copy(text, p, q - p + 1);
-        String hex = rtl::StringReplace(entity, u"&#x", u"", ReplaceFlag::ReplaceAll);
-        hex = rtl::StringReplace(hex, u";", u"", ReplaceFlag::ReplaceAll);
-        AnsiString bytes;
-        const String replacement = TryHexToAscii(hex, bytes) ? rtl::AnsiToNative(bytes) : hex;
-        text = rtl::StringReplace(text, entity, replacement, ReplaceFlag::ReplaceAll);
-    }
-    return rtl::Trim(text);
+    return semEntidades(s);
 }
 
 AnsiString HexToAscii(StringView s) {
