@@ -184,6 +184,9 @@ struct TFonteLeitor {
         uint32_t tamanho = 0;
         std::array<uint32_t, kFormas> inicio{}; // each form's positions in posicoes, ascending
         std::array<uint32_t, kFormas> quantas{};
+        // Where the last look-up of each form stopped: the reader goes through a text forwards, so the
+        // next look-up starts there instead of searching the whole list again.
+        mutable std::array<uint32_t, kFormas> dica{};
     };
     bool indexado = false;
     std::vector<Nome> nomes;
@@ -412,10 +415,27 @@ public:
         }
         const size_t k = forma(fecha, apos);
         const auto primeiro = f_.posicoes.begin() + entrada_->inicio[k];
-        const auto ultimo = primeiro + entrada_->quantas[k];
+        const size_t quantas = entrada_->quantas[k];
+        const auto ultimo = primeiro + static_cast<std::ptrdiff_t>(quantas);
+        // From the last stop, steps doubling in length find a stretch holding the first position at or
+        // after de; before it the whole list is searched.
+        auto de0 = primeiro;
+        auto ate0 = ultimo;
+        if (const size_t dica = entrada_->dica[k]; dica < quantas && primeiro[dica] <= de) {
+            size_t baixo = dica;
+            size_t alto = dica + 1;
+            for (size_t passo = 1; alto < quantas && primeiro[alto] < de; passo *= 2) {
+                baixo = alto;
+                alto = std::min(quantas, alto + passo);
+            }
+            de0 = primeiro + static_cast<std::ptrdiff_t>(baixo);
+            ate0 = primeiro + static_cast<std::ptrdiff_t>(std::min(quantas, alto + 1));
+        }
+        auto it = std::lower_bound(de0, ate0, de);
+        entrada_->dica[k] = static_cast<uint32_t>(it - primeiro);
         const StringView t = f_.texto;
         const size_t desvio = fecha ? 2 : 1;
-        for (auto it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + tamanho <= ate; ++it) {
+        for (; it != ultimo && *it + tamanho <= ate; ++it) {
             if (!exato || t.substr(*it + desvio, nome_.size()) == nome_) {
                 return *it;
             }
