@@ -238,6 +238,8 @@ size_t proximoMenor(StringView t, size_t de) {
     return StringView::npos;
 }
 
+// The same name as at a in t, ignoring ASCII case; the run written alike is compared four code units at a
+// time.
 [[gnu::noinline]] bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
     const char16_t* x = t.data() + a;
     size_t i = 0;
@@ -280,6 +282,7 @@ bool mesmoNome(StringView t, size_t a, StringView nome, bool nomeNoTexto) {
     return mesmoNomeMaiusculo(t, a, nome);
 }
 
+// The slot of the table where a name (upper-cased) is, or the free slot where it goes.
 [[gnu::always_inline]] inline uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash,
                                                    bool nomeNoTexto) {
     const StringView t = f.texto;
@@ -572,8 +575,8 @@ bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& T
     const size_t ate = texto.inicio_ + texto.tamanho_;
     const TBuscaTag porFim(f, porNomeFim);
     const TBuscaTag porInicio = TagInicio.nome() == fim ? porFim : TBuscaTag(f, TagInicio);
-    // Without a start tag anywhere and without a closing tag to bound the search there is nothing to find.
-    if (porInicio.ausente() && porFim.ausente()) {
+    // Without a start tag anywhere in the text there is nothing to find.
+    if (porInicio.ausente()) {
         return false;
     }
     // W runs from the item's start through one character past the first closing form (only L + 3
