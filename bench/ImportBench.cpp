@@ -294,19 +294,23 @@ int main(int argc, char** argv) {
     const uint64_t seed = 20261212;
 
     const fs::path smallDir = EnsureFolder(root, small, seed);
-    std::printf("\nfastest of 3 runs of each phase\n%d files:\n", small);
-    const FolderResult s = RunFolder(smallDir, 3);
+    std::printf("\nfastest of 5 runs of each phase\n%d files:\n", small);
+    const FolderResult s = RunFolder(smallDir, 5);
     ReportFolder(s);
 
     if (large > 0) {
         const fs::path largeDir = EnsureFolder(root, large, seed + 1);
-        std::printf("\n%d files:\n", large);
+        std::printf("\nfastest of 3 runs of each phase\n%d files:\n", large);
         const FolderResult l = RunFolder(largeDir, 3);
         ReportFolder(l);
         const double perFileSmall = s.road.seconds / static_cast<double>(s.files);
         const double perFileLarge = l.road.seconds / static_cast<double>(l.files);
         std::printf("  load road cost per file at %d / at %d: %.2f\n", large, small,
                     perFileLarge / perFileSmall);
+        // Reading a folder ten times larger costs the file system more per file too; the floor pays that
+        // as well, so this ratio shows what the load road itself adds.
+        std::printf("  the same relative to the floor of each folder: %.2f\n",
+                    (l.road.seconds / l.floor.seconds) / (s.road.seconds / s.floor.seconds));
     }
 
     std::printf("\none document:\n");
