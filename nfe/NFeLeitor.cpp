@@ -27,16 +27,6 @@ constexpr int32_t kNiveis = 11;
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
 }
 
-StringView trimView(StringView s) {
-    while (!s.empty() && s.front() <= 32) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() <= 32) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 char16_t upperAscii(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
 }
@@ -688,7 +678,7 @@ rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag
             inicio = gt == StringView::npos ? 1 : gt + 2;
         }
         if (fechamento > inicio) {
-            valor = trimView(copyView(grupo, inicio, fechamento - inicio));
+            valor = Aparado(copyView(grupo, inicio, fechamento - inicio));
         }
     }
     return converter(Tipo, valor, tag);
@@ -697,19 +687,19 @@ rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag
 String TLeitor::rCampoCNPJCPF(StringView TAGparada) {
     const TNomeTag parada(TAGparada);
     String cnpj = Campo(TTipoCampo::tcStr, u"CNPJ", parada).AsString();
-    if (trimView(cnpj).empty()) {
+    if (Aparado(cnpj).empty()) {
         return Campo(TTipoCampo::tcStr, u"CPF", parada).AsString();
     }
     return cnpj;
 }
 
 rtl::Variant TLeitor::rAtributo(StringView Atributo, StringView Tag) {
-    const StringView atributo = trimView(Atributo);
+    const StringView atributo = Aparado(Atributo);
     if (atributo.empty()) {
         return Variant::Text({});
     }
     const StringView grupo = Grupo.view();
-    const StringView tag = trimView(Tag);
+    const StringView tag = Aparado(Tag);
     const int32_t ip = tag.empty() ? 0 : rtl::Pos(tag, grupo);
     int32_t pa = posAtributo(atributo, grupo, 1);
     // An attribute of the same name before the tag belongs to an enclosing element.
@@ -720,7 +710,7 @@ rtl::Variant TLeitor::rAtributo(StringView Atributo, StringView Tag) {
         return Variant::Text({});
     }
     const StringView resto =
-        trimView(copyView(grupo, static_cast<size_t>(pa) + atributo.size(), grupo.size()));
+        Aparado(copyView(grupo, static_cast<size_t>(pa) + atributo.size(), grupo.size()));
     // The value is quoted by whichever quote character comes first.
     const size_t abre = resto.find_first_of(u"'\"");
     if (abre == StringView::npos) {
@@ -728,7 +718,7 @@ rtl::Variant TLeitor::rAtributo(StringView Atributo, StringView Tag) {
     }
     const char16_t aspa = resto[abre];
     // Blanks just inside the opening quote are lost; without a closing quote there is no value.
-    const StringView dentro = trimView(resto.substr(abre + 1));
+    const StringView dentro = Aparado(resto.substr(abre + 1));
     const size_t fecho = dentro.find(aspa);
     if (fecho == StringView::npos || fecho == 0) {
         return Variant::Text({});

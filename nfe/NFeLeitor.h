@@ -45,6 +45,17 @@ enum class TTipoCampo : uint8_t {
 struct TFonteLeitor;
 class TBuscaTag;
 
+// Without the characters of code 32 or less at either end.
+constexpr StringView Aparado(StringView s) {
+    while (!s.empty() && s.front() <= 32) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() <= 32) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
 // A tag name as the scanner looks it up: trimmed, with the hash of its upper-cased form and whether the
 // tag index can answer for it (not empty, not starting with "/", free of ">", " ", ":" and "<"). A
 // literal's is worked out when the program is compiled, so the many look-ups of the reader cost no hashing.
@@ -54,7 +65,7 @@ public:
     template <size_t N>
     consteval TNomeTag(const char16_t (&literal)[N]) : TNomeTag(StringView(literal, N - 1)) {}
     constexpr explicit TNomeTag(StringView nome)
-        : nome_(aparar(nome)), hash_(hashDe(nome_)), indexavel_(indexavelDe(nome_)) {}
+        : nome_(Aparado(nome)), hash_(hashDe(nome_)), indexavel_(indexavelDe(nome_)) {}
 
     constexpr StringView nome() const { return nome_; }
     constexpr uint64_t hash() const { return hash_; }
@@ -92,15 +103,6 @@ public:
     }
 
 private:
-    static constexpr StringView aparar(StringView s) {
-        while (!s.empty() && s.front() <= 32) {
-            s.remove_prefix(1);
-        }
-        while (!s.empty() && s.back() <= 32) {
-            s.remove_suffix(1);
-        }
-        return s;
-    }
     static constexpr bool indexavelDe(StringView nome) {
         if (nome.empty() || nome.front() == u'/') {
             return false;
