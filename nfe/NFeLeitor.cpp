@@ -326,6 +326,25 @@ size_t fimDoNome(StringView t, size_t s) {
     return i;
 }
 
+// The index of a name (upper-cased) in nomes, added when new.
+uint32_t indiceDoNome(TFonteLeitor& f, StringView nome) {
+    const uint64_t hash = TNomeTag::hashDe(nome);
+    uint32_t* slot = &slotDoNome(f, nome, hash, true);
+    if (*slot == 0) {
+        if (2 * (f.nomes.size() + 1) > f.tabela.size()) {
+            dobrarTabela(f);
+            slot = &slotDoNome(f, nome, hash, true);
+        }
+        f.nomes.push_back({hash,
+                           static_cast<uint32_t>(nome.data() - f.texto.data()),
+                           static_cast<uint32_t>(nome.size()),
+                           {},
+                           {}});
+        *slot = static_cast<uint32_t>(f.nomes.size());
+    }
+    return *slot - 1;
+}
+
 void indexar(TFonteLeitor& f) {
     const StringView t = f.texto;
     struct Registro {
@@ -337,6 +356,10 @@ void indexar(TFonteLeitor& f) {
     registros.reserve(t.size() / 8);
     f.nomes.clear();
     f.tabela.assign(64, 0);
+    struct {
+        StringView nome;
+        uint32_t indice = 0;
+    } abertura;
     for (size_t p = proximoMenor(t, 0); p != StringView::npos; p = proximoMenor(t, p + 1)) {
         const bool fecha = p + 1 < t.size() && t[p + 1] == u'/';
         const size_t s = p + 1 + (fecha ? 1 : 0);
@@ -345,19 +368,14 @@ void indexar(TFonteLeitor& f) {
             continue;
         }
         const StringView nome = t.substr(s, q - s);
-        const uint64_t hash = TNomeTag::hashDe(nome);
-        uint32_t* slot = &slotDoNome(f, nome, hash, true);
-        if (*slot == 0) {
-            if (2 * (f.nomes.size() + 1) > f.tabela.size()) {
-                dobrarTabela(f);
-                slot = &slotDoNome(f, nome, hash, true);
-            }
-            f.nomes.push_back({hash, static_cast<uint32_t>(s), static_cast<uint32_t>(nome.size()), {}, {}});
-            *slot = static_cast<uint32_t>(f.nomes.size());
-        }
+        const uint32_t indice = fecha && abertura.nome.size() == nome.size() && abertura.nome == nome
+                                    ? abertura.indice
+                                    : indiceDoNome(f, nome);
         const size_t k = forma(fecha, t[q]);
-        ++f.nomes[*slot - 1].quantas[k];
-        registros.push_back({static_cast<uint32_t>(p), *slot - 1, static_cast<uint32_t>(k)});
+        ++f.nomes[indice].quantas[k];
+        registros.push_back({static_cast<uint32_t>(p), indice, static_cast<uint32_t>(k)});
+        // Most elements hold only text, so a closing tag is most often the start tag just before it.
+        abertura = {fecha ? StringView() : nome, indice};
     }
     // Each form's positions side by side, in text order; the counts are rebuilt while filling.
     uint32_t inicio = 0;
