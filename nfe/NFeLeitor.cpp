@@ -94,9 +94,34 @@ bool isDateType(TTipoCampo t) {
     }
 }
 
+bool isDecimalType(TTipoCampo t) {
+    switch (t) {
+    case TTipoCampo::tcDe2:
+    case TTipoCampo::tcDe3:
+    case TTipoCampo::tcDe4:
+    case TTipoCampo::tcDe5:
+    case TTipoCampo::tcDe6:
+    case TTipoCampo::tcDe7:
+    case TTipoCampo::tcDe8:
+    case TTipoCampo::tcDe10:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
-    if (v.empty() && (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo))) {
-        return Variant::Integer(0);
+    // Most tags read are absent: their empty value is known without the conversions below.
+    if (v.empty()) {
+        if (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo)) {
+            return Variant::Integer(0);
+        }
+        if (tipo == TTipoCampo::tcStr || tipo == TTipoCampo::tcEsp) {
+            return Variant::Text({});
+        }
+        if (isDecimalType(tipo)) {
+            return Variant::Floating(0);
+        }
     }
     switch (tipo) {
     case TTipoCampo::tcStr:
