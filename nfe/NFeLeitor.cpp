@@ -224,10 +224,6 @@ namespace {
 
 using TNome = TFonteLeitor::Nome;
 
-bool terminaNome(char16_t c) {
-    return TNomeTag::terminaNome(c);
-}
-
 size_t forma(bool fecha, char16_t apos) {
     return (fecha ? 3 : 0) + (apos == u'>' ? 0 : apos == u' ' ? 1 : 2);
 }
@@ -345,7 +341,7 @@ size_t fimDoNome(StringView t, size_t s) {
         }
     }
 #endif
-    while (i < t.size() && !terminaNome(t[i])) {
+    while (i < t.size() && !TNomeTag::terminaNome(t[i])) {
         ++i;
     }
     return i;

@@ -1,5 +1,6 @@
 #pragma once
 // The tag scanner: reads an NF-e text with substring searches, not as XML.
+#include "nfe/NFeUtil.h"
 #include "rtl/RtlString.h"
 #include "rtl/Variants.h"
 
@@ -44,17 +45,6 @@ enum class TTipoCampo : uint8_t {
 
 struct TFonteLeitor;
 class TBuscaTag;
-
-// Without the characters of code 32 or less at either end.
-constexpr StringView Aparado(StringView s) {
-    while (!s.empty() && s.front() <= 32) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() <= 32) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 // A tag name as the scanner looks it up: trimmed, with the hash of its upper-cased form and whether the
 // tag index can answer for it (not empty, not starting with "/", free of ">", " ", ":" and "<"). A

@@ -38,17 +38,6 @@ String settleSeparators(StringView s) {
     return kept;
 }
 
-// What Trim keeps, without building the text twice.
-StringView semBrancos(StringView s) {
-    while (!s.empty() && s.front() <= u' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() <= u' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 struct Marcas {
     bool menor = false;
     bool eComercial = false;
@@ -197,7 +186,7 @@ String ReverterFiltroTextoXML(StringView s) {
         return semCDATA(s);
     }
     if (!marcas.eComercial) {
-        return String(semBrancos(s));
+        return String(Aparado(s));
     }
     return semEntidades(s);
 }

@@ -10,6 +10,17 @@ using rtl::AnsiString;
 using rtl::String;
 using rtl::StringView;
 
+// Without the characters of code 32 or less at either end.
+constexpr StringView Aparado(StringView s) {
+    while (!s.empty() && s.front() <= 32) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() <= 32) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
 // Position of SubStr in S from start; 0 when absent, for an empty SubStr or a start below 1.
 int32_t RetornarPosEx(StringView SubStr, StringView S, int32_t start);
 // Overlapping occurrences count; 0 for an empty SubStr.
