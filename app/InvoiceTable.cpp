@@ -3,25 +3,41 @@
 #include "rtl/CodePage.h"
 #include "rtl/Exceptions.h"
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace app {
 namespace {
 
-Record emptyRecord() {
-    Record r;
+constexpr std::array<size_t, kFields.size()> kFieldOffsets = [] {
+    std::array<size_t, kFields.size()> offsets{};
+    size_t at = 0;
     for (const FieldDef& f : kFields) {
-        r[static_cast<size_t>(f.column)] =
-            f.type == FieldType::Text ? FieldValue{rtl::AnsiString{}} : FieldValue{0.0};
+        offsets[static_cast<size_t>(f.column)] = at;
+        at += fieldWidth(f);
     }
-    return r;
-}
+    return offsets;
+}();
 
 size_t slot(Column column) {
     return static_cast<size_t>(column);
 }
 
 } // namespace
+
+char* InvoiceTable::bytesOf(Record& r, Column column, FieldType type) {
+    return const_cast<char*>(bytesOf(std::as_const(r), column, type));
+}
+
+const char* InvoiceTable::bytesOf(const Record& r, Column column, FieldType type) {
+    // A field used as the other type is the caller's mistake, not a value to make up from its bytes.
+    if (fieldDef(column).type != type) {
+        throw std::logic_error("a field used as the wrong type");
+    }
+    return r.bytes.data() + kFieldOffsets[slot(column)];
+}
 
 void InvoiceTable::checkActive() const {
     if (!active_) {
@@ -31,7 +47,7 @@ void InvoiceTable::checkActive() const {
 
 int32_t InvoiceTable::Append() {
     checkActive();
-    records_.push_back(emptyRecord());
+    records_.emplace_back();
     return RecordCount() - 1;
 }
 
@@ -40,7 +56,7 @@ void InvoiceTable::Insert(int32_t recordIndex) {
     if (recordIndex < 0 || recordIndex > RecordCount()) {
         throw rtl::EArgumentOutOfRangeException(rtl::kArgumentOutOfRange);
     }
-    records_.insert(records_.begin() + recordIndex, emptyRecord());
+    records_.insert(records_.begin() + recordIndex, Record{});
 }
 
 void InvoiceTable::Delete(int32_t recordIndex) {
@@ -49,35 +65,33 @@ void InvoiceTable::Delete(int32_t recordIndex) {
 }
 
 void InvoiceTable::SetText(int32_t recordIndex, Column column, rtl::StringView value) {
-    const FieldDef& def = fieldDef(column);
-    rtl::AnsiString bytes = rtl::NativeToAnsi(value);
-    if (bytes.size() > static_cast<size_t>(def.size)) {
-        bytes.resize(static_cast<size_t>(def.size));
-    }
-    std::get<rtl::AnsiString>(record(recordIndex)[slot(column)]) = std::move(bytes);
+    const rtl::AnsiString bytes = rtl::NativeToAnsi(value);
+    const size_t size = std::min(bytes.size(), static_cast<size_t>(fieldDef(column).size));
+    Record& r = record(recordIndex);
+    std::memcpy(bytesOf(r, column, FieldType::Text), bytes.data(), size);
+    r.lengths[slot(column)] = static_cast<uint8_t>(size);
 }
 
 void InvoiceTable::SetDouble(int32_t recordIndex, Column column, double value) {
-    std::get<double>(record(recordIndex)[slot(column)]) = value;
+    std::memcpy(bytesOf(record(recordIndex), column, FieldType::Double), &value, sizeof value);
 }
 
-const FieldValue& InvoiceTable::Value(int32_t recordIndex, Column column) const {
-    return record(recordIndex)[slot(column)];
-}
-
-const rtl::AnsiString& InvoiceTable::Text(int32_t recordIndex, Column column) const {
-    return std::get<rtl::AnsiString>(Value(recordIndex, column));
+std::string_view InvoiceTable::Text(int32_t recordIndex, Column column) const {
+    const Record& r = record(recordIndex);
+    return {bytesOf(r, column, FieldType::Text), r.lengths[slot(column)]};
 }
 
 double InvoiceTable::Double(int32_t recordIndex, Column column) const {
-    return std::get<double>(Value(recordIndex, column));
+    double value = 0.0;
+    std::memcpy(&value, bytesOf(record(recordIndex), column, FieldType::Double), sizeof value);
+    return value;
 }
 
-Record& InvoiceTable::record(int32_t recordIndex) {
+InvoiceTable::Record& InvoiceTable::record(int32_t recordIndex) {
     return const_cast<Record&>(std::as_const(*this).record(recordIndex));
 }
 
-const Record& InvoiceTable::record(int32_t recordIndex) const {
+const InvoiceTable::Record& InvoiceTable::record(int32_t recordIndex) const {
     if (recordIndex < 0 || recordIndex >= RecordCount()) {
         throw rtl::EArgumentOutOfRangeException(rtl::kArgumentOutOfRange);
     }

@@ -2,9 +2,11 @@
 // The in-memory invoice table behind the grid, the gap check and the report.
 #include "rtl/RtlString.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -35,9 +37,18 @@ constexpr const FieldDef& fieldDef(Column column) {
     return kFields[static_cast<size_t>(column)];
 }
 
-// A text field holds Windows-1252 bytes; Valor holds a double.
-using FieldValue = std::variant<rtl::AnsiString, double>;
-using Record = std::array<FieldValue, kFields.size()>;
+// The bytes a field takes in a row: a text field its size, a double its eight.
+constexpr size_t fieldWidth(const FieldDef& f) {
+    return f.type == FieldType::Text ? static_cast<size_t>(f.size) : sizeof(double);
+}
+
+inline constexpr size_t kRecordBytes = [] {
+    size_t bytes = 0;
+    for (const FieldDef& f : kFields) {
+        bytes += fieldWidth(f);
+    }
+    return bytes;
+}();
 
 // Rows stay in the order they were appended or inserted; closing keeps them, emptying drops them.
 class InvoiceTable {
@@ -60,15 +71,27 @@ public:
     void SetText(int32_t recordIndex, Column column, rtl::StringView value);
     void SetDouble(int32_t recordIndex, Column column, double value);
 
-    // rtl::EArgumentOutOfRangeException "Argument out of range" outside 0..RecordCount-1.
-    const FieldValue& Value(int32_t recordIndex, Column column) const;
-    const rtl::AnsiString& Text(int32_t recordIndex, Column column) const;
+    // rtl::EArgumentOutOfRangeException "Argument out of range" outside 0..RecordCount-1. The text lasts
+    // until the table next changes.
+    std::string_view Text(int32_t recordIndex, Column column) const;
     double Double(int32_t recordIndex, Column column) const;
 
 private:
+    // A row holds every field in place, a text field as Windows-1252 bytes: a month of rows is one block of
+    // memory, not a small allocation per value scattered among the ones each loaded file leaves behind.
+    struct Record {
+        std::array<char, kRecordBytes> bytes{};
+        std::array<uint8_t, kFields.size()> lengths{}; // of the text fields
+    };
+    static_assert(std::all_of(kFields.begin(), kFields.end(),
+                              [](const FieldDef& f) { return f.size <= UINT8_MAX; }),
+                  "a text field's length must fit its byte");
+
     Record& record(int32_t recordIndex);
     const Record& record(int32_t recordIndex) const;
     void checkActive() const;
+    static char* bytesOf(Record& r, Column column, FieldType type);
+    static const char* bytesOf(const Record& r, Column column, FieldType type);
 
     bool active_ = false;
     std::vector<Record> records_;

@@ -245,14 +245,16 @@ void TfrmPrincipal::AdvSmoothButton1Click() {
     ds1.changeTable([&] {
         tblNotasXML.Clear();
         tblNotasXML.Close();
-        const size_t matches = rtl::FindEntries(folderText() + u"/*.xml").size();
-        const auto n = static_cast<int32_t>(std::min<size_t>(matches, std::numeric_limits<int32_t>::max()));
+        // One listing serves both the count and the walk: a large folder takes a while to list.
+        const std::vector<rtl::TSearchRec> entries = rtl::FindEntries(folderText() + u"/*.xml");
+        const auto n =
+            static_cast<int32_t>(std::min<size_t>(entries.size(), std::numeric_limits<int32_t>::max()));
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(n);
         ProgressBar1->setValue(0);
         progressClock_.start();
         ProgressBar1->repaint();
-        for (const rtl::TSearchRec& entry : rtl::FindEntries(folderText() + u"/*.xml")) {
+        for (const rtl::TSearchRec& entry : entries) {
             try {
                 if (importEntry(entry, total)) {
                     ++ok;

@@ -99,7 +99,7 @@ protected:
                                          std::to_string(nota.ano)));
         EXPECT_EQ(text(app::Column::Chave), QString::fromStdString(nota.chave));
         EXPECT_EQ(std::llround(table.Double(row, app::Column::Valor) * 100), nota.vNFCentavos);
-        const rtl::AnsiString& name = table.Text(row, app::Column::Fantasia);
+        const std::string_view name = table.Text(row, app::Column::Fantasia);
         EXPECT_EQ(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
                   QString::fromUtf8(nota.xNomeUtf8));
     }

@@ -54,6 +54,38 @@ TEST(InvoiceTable, TextIsWindows1252CutToTheFieldSizeInBytes) {
     }
 }
 
+TEST(InvoiceTable, FieldsFilledToTheirWidthKeepToThemselves) {
+    const char letters[] = "abc";
+    InvoiceTable table;
+    table.Open();
+    for (int32_t row = 0; row < 3; ++row) {
+        table.Append();
+        for (const app::FieldDef& f : app::kFields) {
+            if (f.type == app::FieldType::Text) {
+                const std::string text(static_cast<size_t>(f.size) + 5, letters[row]);
+                table.SetText(row, f.column, rtl::AnsiToNative(text));
+            } else {
+                table.SetDouble(row, f.column, row - 0.5);
+            }
+        }
+    }
+    table.Insert(1);
+    const int32_t filled[] = {0, 2, 3};
+    for (int32_t k = 0; k < 3; ++k) {
+        for (const app::FieldDef& f : app::kFields) {
+            if (f.type == app::FieldType::Text) {
+                EXPECT_EQ(table.Text(filled[k], f.column),
+                          std::string(static_cast<size_t>(f.size), letters[k]));
+                EXPECT_EQ(table.Text(1, f.column), "");
+            } else {
+                EXPECT_EQ(table.Double(filled[k], f.column), k - 0.5);
+            }
+        }
+    }
+    EXPECT_THROW(table.SetDouble(0, Column::Serie, 1.0), std::logic_error);
+    EXPECT_THROW(table.Text(0, Column::Valor), std::logic_error);
+}
+
 TEST(InvoiceTable, InsertAndDeleteKeepTheOrderOfTheOthers) {
     InvoiceTable table;
     table.Open();
@@ -65,7 +97,7 @@ TEST(InvoiceTable, InsertAndDeleteKeepTheOrderOfTheOthers) {
     table.Delete(3);
     std::vector<rtl::AnsiString> numbers;
     for (int32_t i = 0; i < table.RecordCount(); ++i) {
-        numbers.push_back(table.Text(i, Column::Numero));
+        numbers.emplace_back(table.Text(i, Column::Numero));
     }
     EXPECT_EQ(numbers, (std::vector<rtl::AnsiString>{"1", "9", "2"}));
     EXPECT_THROW_MSG(table.Delete(3), rtl::EArgumentOutOfRangeException, u"Argument out of range");
