@@ -94,38 +94,14 @@ bool isDateType(TTipoCampo t) {
     }
 }
 
-bool isDecimalType(TTipoCampo t) {
-    switch (t) {
-    case TTipoCampo::tcDe2:
-    case TTipoCampo::tcDe3:
-    case TTipoCampo::tcDe4:
-    case TTipoCampo::tcDe5:
-    case TTipoCampo::tcDe6:
-    case TTipoCampo::tcDe7:
-    case TTipoCampo::tcDe8:
-    case TTipoCampo::tcDe10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
-    // Most tags read are absent: their empty value is known without the conversions below.
-    if (v.empty()) {
-        if (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo)) {
-            return Variant::Integer(0);
-        }
-        if (tipo == TTipoCampo::tcStr || tipo == TTipoCampo::tcEsp) {
-            return Variant::Text({});
-        }
-        if (isDecimalType(tipo)) {
-            return Variant::Floating(0);
-        }
+    if (v.empty() && (tipo == TTipoCampo::tcInt || tipo == TTipoCampo::tcInt64 || isDateType(tipo))) {
+        return Variant::Integer(0);
     }
+    // Most tags read are absent: an empty text or number is given without its conversion.
     switch (tipo) {
     case TTipoCampo::tcStr:
-        return Variant::Text(ReverterFiltroTextoXML(v));
+        return Variant::Text(v.empty() ? String() : ReverterFiltroTextoXML(v));
     case TTipoCampo::tcEsp:
         return Variant::Text(String(v));
     case TTipoCampo::tcInt:
@@ -142,7 +118,7 @@ Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
     case TTipoCampo::tcDe7:
     case TTipoCampo::tcDe8:
     case TTipoCampo::tcDe10:
-        return Variant::Floating(StringToFloatDef(v, 0));
+        return Variant::Floating(v.empty() ? 0.0 : StringToFloatDef(v, 0));
     case TTipoCampo::tcDat:
         return Variant::Date(readDate(v, 9, 6, 1));
     case TTipoCampo::tcDatHor:
