@@ -101,7 +101,7 @@ Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
     // Most tags read are absent: an empty text or number is given without its conversion.
     switch (tipo) {
     case TTipoCampo::tcStr:
-        return Variant::Text(v.empty() ? String() : ReverterFiltroTextoXML(v));
+        return Variant::Text(TLeitor::Texto(v));
     case TTipoCampo::tcEsp:
         return Variant::Text(String(v));
     case TTipoCampo::tcInt:
@@ -118,7 +118,7 @@ Variant converter(TTipoCampo tipo, StringView v, StringView tag) {
     case TTipoCampo::tcDe7:
     case TTipoCampo::tcDe8:
     case TTipoCampo::tcDe10:
-        return Variant::Floating(v.empty() ? 0.0 : StringToFloatDef(v, 0));
+        return Variant::Floating(TLeitor::Decimal(v));
     case TTipoCampo::tcDat:
         return Variant::Date(readDate(v, 9, 6, 1));
     case TTipoCampo::tcDatHor:
@@ -579,7 +579,8 @@ bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& T
     const size_t L = fim.size();
     const size_t ate = texto.inicio_ + texto.tamanho_;
     const TBuscaTag porFim(f, porNomeFim);
-    const TBuscaTag porInicio = TagInicio.nome() == fim ? porFim : TBuscaTag(f, TagInicio);
+    const bool mesmaTag = &porNomeFim == &TagInicio || TagInicio.nome() == fim;
+    const TBuscaTag porInicio = mesmaTag ? porFim : TBuscaTag(f, TagInicio);
     // Without a start tag anywhere in the text there is nothing to find.
     if (porInicio.ausente()) {
         return false;
@@ -656,10 +657,22 @@ rtl::Variant TLeitor::rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGpara
 }
 
 rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) {
+    return converter(Tipo, Valor(TAG, TAGparada), TAG.nome());
+}
+
+String TLeitor::Texto(StringView valor) {
+    return valor.empty() ? String() : ReverterFiltroTextoXML(valor);
+}
+
+double TLeitor::Decimal(StringView valor) {
+    return valor.empty() ? 0.0 : StringToFloatDef(valor, 0);
+}
+
+StringView TLeitor::Valor(const TNomeTag& TAG, const TNomeTag& TAGparada) {
     const StringView tag = TAG.nome();
     const StringView grupo = Grupo.view();
     if (!Grupo.fonte_) {
-        return converter(Tipo, {}, tag);
+        return {};
     }
     TFonteLeitor& f = *Grupo.fonte_;
     const size_t de = Grupo.inicio_;
@@ -672,7 +685,7 @@ rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag
     const TBuscaTag porTag(f, TAG);
     // Without its closing tag a tag has no value, whatever the stop tag.
     if (porTag.ausente()) {
-        return converter(Tipo, {}, tag);
+        return {};
     }
     const size_t ini = posicao(porTag, false);
     const size_t fechamento = posicao(porTag, true);
@@ -696,7 +709,7 @@ rtl::Variant TLeitor::Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag
             valor = Aparado(copyView(grupo, inicio, fechamento - inicio));
         }
     }
-    return converter(Tipo, valor, tag);
+    return valor;
 }
 
 String TLeitor::rCampoCNPJCPF(StringView TAGparada) {

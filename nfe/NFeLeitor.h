@@ -173,6 +173,11 @@ public:
     rtl::Variant rCampo(TTipoCampo Tipo, StringView TAG, StringView TAGparada = {});
     // rCampo with the tag's look-up key at hand.
     rtl::Variant Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {});
+    // The trimmed text Campo converts, empty for a missing tag; it lasts while Grupo is unchanged.
+    StringView Valor(const TNomeTag& TAG, const TNomeTag& TAGparada = {});
+    // Campo's conversions of that text for tcStr and for the decimal types, with no variant between.
+    static String Texto(StringView valor);
+    static double Decimal(StringView valor);
     // CNPJ text, or CPF when CNPJ is blank.
     String rCampoCNPJCPF(StringView TAGparada = {});
     // Always a text value; empty when absent.
