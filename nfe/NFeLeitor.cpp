@@ -225,6 +225,28 @@ size_t proximoMenor(StringView t, size_t de) {
     return StringView::npos;
 }
 
+// Two texts written alike, compared four code units at a time: they are tag names, a few code units long,
+// for which the library's comparison costs a call.
+bool igual(StringView a, StringView b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    size_t i = 0;
+    for (uint64_t x = 0, y = 0; i + 4 <= a.size(); i += 4) {
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The same name as at a in t, ignoring ASCII case; the run written alike is compared four code units at a
 // time.
 [[gnu::noinline]] bool mesmoNomeMaiusculo(StringView t, size_t a, StringView nome) {
@@ -365,9 +387,7 @@ void indexar(TFonteLeitor& f) {
             continue;
         }
         const StringView nome = t.substr(s, q - s);
-        const uint32_t indice = fecha && abertura.nome.size() == nome.size() && abertura.nome == nome
-                                    ? abertura.indice
-                                    : indiceDoNome(f, nome);
+        const uint32_t indice = fecha && igual(abertura.nome, nome) ? abertura.indice : indiceDoNome(f, nome);
         const size_t k = forma(fecha, t[q]);
         ++f.nomes[indice].quantas[k];
         registros.push_back({static_cast<uint32_t>(p), indice, static_cast<uint32_t>(k)});
@@ -444,7 +464,7 @@ public:
         const StringView t = f_.texto;
         const size_t desvio = fecha ? 2 : 1;
         for (; it != ultimo && *it + tamanho <= ate; ++it) {
-            if (!exato || t.substr(*it + desvio, nome_.size()) == nome_) {
+            if (!exato || igual(t.substr(*it + desvio, nome_.size()), nome_)) {
                 return *it;
             }
         }
@@ -579,7 +599,7 @@ bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& T
     const size_t L = fim.size();
     const size_t ate = texto.inicio_ + texto.tamanho_;
     const TBuscaTag porFim(f, porNomeFim);
-    const bool mesmaTag = &porNomeFim == &TagInicio || TagInicio.nome() == fim;
+    const bool mesmaTag = &porNomeFim == &TagInicio || igual(TagInicio.nome(), fim);
     const TBuscaTag porInicio = mesmaTag ? porFim : TBuscaTag(f, TagInicio);
     // Without a start tag anywhere in the text there is nothing to find.
     if (porInicio.ausente()) {
@@ -626,7 +646,7 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
         return texto.inicio_;
     }
     const bool continua = salto_.fonte == texto.fonte_ && salto_.inicio == texto.inicio_ &&
-                          salto_.tamanho == texto.tamanho_ && salto_.fim == fim && salto_.itens <= pular;
+                          salto_.tamanho == texto.tamanho_ && igual(salto_.fim, fim) && salto_.itens <= pular;
     int32_t feitos = continua ? salto_.itens : 0;
     size_t w = continua ? salto_.posicao : texto.inicio_;
     const size_t passo = fim.size() + 2;
