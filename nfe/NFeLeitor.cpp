@@ -483,17 +483,27 @@ public:
 
 private:
     size_t buscarNoTexto(bool fecha, char16_t apos, size_t de, size_t ate, bool exato) const {
-        String tag(fecha ? u"</" : u"<");
-        tag.append(nome_).push_back(apos);
+        // An item's start tag, with its number, is looked for here once per item: a short tag is put
+        // together without an allocation.
+        std::array<char16_t, 32> curta{};
+        String longa;
+        const StringView abre = fecha ? u"</" : u"<";
+        const size_t tamanho = abre.size() + nome_.size() + 1;
+        char16_t* tag = curta.data();
+        if (tamanho > curta.size()) {
+            longa.resize(tamanho);
+            tag = longa.data();
+        }
+        std::copy(nome_.begin(), nome_.end(), std::copy(abre.begin(), abre.end(), tag))[0] = apos;
         StringView onde = f_.texto;
         if (!exato) {
             if (!f_.maiusculas) {
                 f_.maiusculas = std::make_unique<String>(rtl::UpperCase(f_.texto));
             }
             onde = *f_.maiusculas;
-            tag = rtl::UpperCase(tag);
+            std::transform(tag, tag + tamanho, tag, upperAscii);
         }
-        return rtl::FindText(onde.substr(0, ate), tag, de);
+        return rtl::FindText(onde.substr(0, ate), StringView(tag, tamanho), de);
     }
 
     TFonteLeitor& f_;

@@ -2,6 +2,7 @@
 #include "nfe/NFeReaderCampos.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -48,9 +49,10 @@ public:
 private:
     static constexpr StringView kInicioItem = u"<det nItem=";
     static constexpr StringView kFimItem = u"</det>";
+    static constexpr size_t kMaiorBusca = std::max(kInicioItem.size(), kFimItem.size());
 
-    // 0-based position of the first occurrence in head_ + tail_; checked: no occurrence starts in the
-    // head before it.
+    // 0-based position of the first occurrence of sub, one of the two item tags, in head_ + tail_;
+    // checked: no occurrence starts in the head before it.
     std::optional<size_t> Find(StringView sub, size_t& checked) {
         const size_t n = sub.size();
         if (const size_t p = rtl::FindText(head_, sub, std::min(checked, head_.size())); p != String::npos) {
@@ -58,8 +60,12 @@ private:
         }
         const size_t joinStart = head_.size() >= n ? head_.size() - n + 1 : 0;
         checked = joinStart;
-        String joint = head_.substr(joinStart);
-        joint.append(tail_.substr(0, n - 1));
+        // Fewer than n code units on each side of the join: it fits in a buffer of its own.
+        std::array<char16_t, 2 * kMaiorBusca> juncao{};
+        const StringView antes = StringView(head_).substr(joinStart);
+        const StringView depois = tail_.substr(0, n - 1);
+        std::copy(depois.begin(), depois.end(), std::copy(antes.begin(), antes.end(), juncao.begin()));
+        const StringView joint(juncao.data(), antes.size() + depois.size());
         if (const size_t p = rtl::FindText(joint, sub); p != String::npos) {
             return joinStart + p;
         }
@@ -542,7 +548,10 @@ void LerImpostos(TLeitor& l, TDetCollectionItem& det, TTipoNFe tpNF) {
 }
 
 String TagDet(char16_t aspas, StringView numero) {
-    String tag = u"det nItem=";
+    constexpr StringView kDet = u"det nItem=";
+    String tag;
+    tag.reserve(kDet.size() + numero.size() + 2);
+    tag += kDet;
     tag += aspas;
     tag += numero;
     tag += aspas;
