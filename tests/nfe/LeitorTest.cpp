@@ -96,10 +96,14 @@ TEST(TLeitorCampo, FollowsChangesOfGrupo) {
 
 TEST(TLeitorCampo, LongAndOddTagNamesAfterTheFirstRead) {
     const String longo(70, u'n');
-    TLeitor leitor = leitorDoGrupo(u"<x>0</x><" + longo + u">1</" + longo + u"><a>b>2</a>b><<c>3</c>");
+    // Searched in the text, not looked up: a long one is put together otherwise than a short one.
+    const String longoComEspaco = String(40, u'm') + u" z";
+    TLeitor leitor = leitorDoGrupo(u"<x>0</x><" + longo + u">1</" + longo + u"><a>b>2</a>b><<c>3</c><" +
+                                   longoComEspaco + u">4</" + longoComEspaco + u">");
     EXPECT_EQ(texto(leitor, u"x"), u"0");
     EXPECT_EQ(texto(leitor, longo.c_str()), u"1");
     EXPECT_EQ(texto(leitor, u"a>b"), u"2");
+    EXPECT_EQ(texto(leitor, longoComEspaco.c_str()), u"4");
     EXPECT_EQ(texto(leitor, u"c"), u"3");
     EXPECT_EQ(texto(leitor, u"<c"), u"");
 }
