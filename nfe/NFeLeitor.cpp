@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -373,8 +374,12 @@ void indexar(TFonteLeitor& f) {
     };
     std::vector<Registro> registros;
     registros.reserve(t.size() / 8);
+    // An invoice holds some two hundred names, one to every fifty or so code units of a small one: room for
+    // them from the start spares the growing of the list and the table.
+    const size_t nomesPrevistos = std::clamp<size_t>(t.size() / 50, 32, 512);
     f.nomes.clear();
-    f.tabela.assign(64, 0);
+    f.nomes.reserve(nomesPrevistos);
+    f.tabela.assign(std::bit_ceil(2 * nomesPrevistos), 0);
     struct {
         StringView nome;
         uint32_t indice = 0;
