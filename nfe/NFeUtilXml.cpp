@@ -20,18 +20,17 @@ template <class Ch> char16_t minusculaAscii(Ch c) {
 
 // The same test on native text and on bytes read one character per byte.
 template <class Ch> bool declaraUTF8(std::basic_string_view<Ch> xml) {
-    String cabeca;
+    std::array<char16_t, kCabecalhoUTF8> minusculas{};
     const size_t n = std::min(xml.size(), kCabecalhoUTF8);
-    cabeca.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        cabeca += minusculaAscii(xml[i]);
-    }
+    std::transform(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(n), minusculas.begin(),
+                   minusculaAscii<Ch>);
+    const StringView cabeca(minusculas.data(), n);
     const size_t p = cabeca.find(u"encoding");
-    if (p == String::npos) {
+    if (p == StringView::npos) {
         return false;
     }
     const size_t q = cabeca.find(u"utf-8");
-    return q != String::npos && q > p;
+    return q != StringView::npos && q > p;
 }
 
 // Offset and length of the declaration; length 0 when there is none.
