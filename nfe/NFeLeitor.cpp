@@ -499,7 +499,7 @@ private:
             longa.resize(tamanho);
             tag = longa.data();
         }
-        std::copy(nome_.begin(), nome_.end(), std::copy(abre.begin(), abre.end(), tag))[0] = apos;
+        *std::copy(nome_.begin(), nome_.end(), std::copy(abre.begin(), abre.end(), tag)) = apos;
         StringView onde = f_.texto;
         if (!exato) {
             if (!f_.maiusculas) {
