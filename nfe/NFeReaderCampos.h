@@ -9,17 +9,38 @@
 
 namespace nfe {
 
-// A missing or empty tag gives the empty text; a date type raises on a malformed value.
-String LerStr(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcStr);
+// tcDe2 to tcDe10 stand together in the enumeration; tcDe1, which has no reading, stands apart.
+constexpr bool TipoDecimal(TTipoCampo tipo) {
+    return tipo >= TTipoCampo::tcDe2 && tipo <= TTipoCampo::tcDe10;
+}
+
+// A missing or empty tag gives the empty text; a date type raises on a malformed value. The commonest types
+// here and below take their value without a variant between, as the variant would convert it.
+inline String LerStr(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcStr) {
+    if (tipo == TTipoCampo::tcStr) {
+        return TLeitor::Texto(leitor.Valor(tag));
+    }
+    return leitor.Campo(tipo, tag).AsString();
+}
 
 // 0 for a missing tag; read as text (tcStr) a value that is no number raises the variant conversion error.
 int32_t LerInt(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcInt);
 
 // 0 for a missing tag; a value beyond the Currency range raises the variant overflow error.
-rtl::Currency LerCur(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe2);
+inline rtl::Currency LerCur(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe2) {
+    if (TipoDecimal(tipo)) {
+        return rtl::Currency::FromDouble(TLeitor::Decimal(leitor.Valor(tag)));
+    }
+    return leitor.Campo(tipo, tag).AsCurrency();
+}
 
 // 0.0 for a missing or unreadable tag.
-double LerDbl(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe10);
+inline double LerDbl(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDe10) {
+    if (TipoDecimal(tipo)) {
+        return TLeitor::Decimal(leitor.Valor(tag));
+    }
+    return leitor.Campo(tipo, tag).AsDouble();
+}
 
 // 1899-12-30 (0) for a missing tag; a malformed date or time raises.
 rtl::TDateTime LerData(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDat);
