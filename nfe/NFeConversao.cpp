@@ -11,10 +11,6 @@ constexpr std::array<TCodigo, 2> kModeloDF = {{
     {u"65", static_cast<int32_t>(TModeloDF::moNFCe)},
 }};
 
-int32_t upperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? c - 32 : c;
-}
-
 // AnsiSameText of a row's code and codigo, in one pass over the code: codes are ASCII, so the locale casing
 // is only asked for beyond ASCII.
 bool mesmoCodigo(const char16_t* code, StringView codigo) {
@@ -28,7 +24,7 @@ bool mesmoCodigo(const char16_t* code, StringView codigo) {
         if (a >= 0x80 || b >= 0x80) {
             return rtl::AnsiSameText(code, codigo);
         }
-        if (upperAscii(a) != upperAscii(b)) {
+        if (rtl::UpperAscii(a) != rtl::UpperAscii(b)) {
             return false;
         }
     }

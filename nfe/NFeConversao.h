@@ -27,8 +27,8 @@ struct TCodigo {
         if (first >= 0x80 || second >= 0x80) {
             return kSemChave;
         }
-        const auto upper = [](char16_t ch) -> uint32_t { return (ch >= u'a' && ch <= u'z') ? ch - 32u : ch; };
-        return upper(first) | (upper(second) << 16);
+        return static_cast<uint32_t>(rtl::UpperAscii(first)) |
+               (static_cast<uint32_t>(rtl::UpperAscii(second)) << 16);
     }
 };
 

@@ -28,10 +28,6 @@ constexpr int32_t kNiveis = 11;
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(index) + u")");
 }
 
-char16_t upperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
 // The stretch from the 1-based index of count characters, clipped as the platform's Copy.
 StringView copyView(StringView s, size_t index, size_t count) {
     const size_t start = std::max<size_t>(index, 1) - 1;
@@ -264,7 +260,7 @@ bool igual(StringView a, StringView b) {
         ++i;
     }
     for (; i < nome.size(); ++i) {
-        if (upperAscii(x[i]) != upperAscii(nome[i])) {
+        if (rtl::UpperAscii(x[i]) != rtl::UpperAscii(nome[i])) {
             return false;
         }
     }
@@ -506,7 +502,7 @@ private:
                 f_.maiusculas = std::make_unique<String>(rtl::UpperCase(f_.texto));
             }
             onde = *f_.maiusculas;
-            std::transform(tag, tag + tamanho, tag, upperAscii);
+            std::transform(tag, tag + tamanho, tag, rtl::UpperAscii);
         }
         return rtl::FindText(onde.substr(0, ate), StringView(tag, tamanho), de);
     }

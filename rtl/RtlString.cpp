@@ -354,8 +354,7 @@ String TrimRight(StringView s) {
 }
 
 String UpperCase(StringView s) {
-    return mapChars(s,
-                    [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; });
+    return mapChars(s, UpperAscii);
 }
 
 String LowerCase(StringView s) {

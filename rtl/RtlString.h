@@ -34,6 +34,10 @@ String TrimRight(StringView s);
 // Only the ASCII letters change, so lengths and positions are kept.
 String UpperCase(StringView s);
 String LowerCase(StringView s);
+// One character as UpperCase maps it: only "a" to "z" change.
+constexpr char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
 // The user locale's casing: besides ASCII, the Latin-1, Latin Extended-A, Greek and Cyrillic letters.
 String AnsiUpperCase(StringView s);
 String AnsiLowerCase(StringView s);

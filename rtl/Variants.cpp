@@ -145,7 +145,7 @@ int64_t Variant::AsInt64() const {
     return 0;
 }
 
-Currency Variant::wholeOrTextAsCurrency() const {
+Currency Variant::AsCurrency() const {
     switch (kind_) {
     case Kind::Text: {
         double number = 0.0;

@@ -39,19 +39,13 @@ public:
     int32_t AsInteger() const;
     // As AsInteger, 64-bit ("... into type (Int64)").
     int64_t AsInt64() const;
-    // Rounded to four decimals; EVariantOverflowError beyond the range; text as in AsDouble. A floating or
-    // date value, what money fields read give, is converted inline.
-    Currency AsCurrency() const {
-        const double* number = std::get_if<double>(&payload_);
-        return number != nullptr ? Currency::FromDouble(*number) : wholeOrTextAsCurrency();
-    }
+    // Rounded to four decimals; EVariantOverflowError beyond the range; text as in AsDouble.
+    Currency AsCurrency() const;
     // Text: a locale number, else EVariantTypeCastError "... into type (Double)".
     double AsDouble() const;
     TDateTime AsDateTime() const { return AsDouble(); }
 
 private:
-    Currency wholeOrTextAsCurrency() const;
-
     template <class T>
     Variant(Kind k, T&& v) : kind_(k), payload_(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {}
     Kind kind_;
