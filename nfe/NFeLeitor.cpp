@@ -443,9 +443,9 @@ public:
             return StringView::npos;
         }
         const size_t k = forma(fecha, apos);
-        const auto primeiro = f_.posicoes.begin() + entrada_->inicio[k];
+        const uint32_t* primeiro = f_.posicoes.data() + entrada_->inicio[k];
         const size_t quantas = entrada_->quantas[k];
-        const auto ultimo = primeiro + static_cast<std::ptrdiff_t>(quantas);
+        const uint32_t* ultimo = primeiro + quantas;
         // From the last stop, steps doubling in length find a stretch holding the first position at or
         // after de; before it the whole list is searched.
         auto de0 = primeiro;
@@ -457,8 +457,8 @@ public:
                 baixo = alto;
                 alto = std::min(quantas, alto + passo);
             }
-            de0 = primeiro + static_cast<std::ptrdiff_t>(baixo);
-            ate0 = primeiro + static_cast<std::ptrdiff_t>(std::min(quantas, alto + 1));
+            de0 = primeiro + baixo;
+            ate0 = primeiro + std::min(quantas, alto + 1);
         }
         auto it = std::lower_bound(de0, ate0, de);
         entrada_->dica[k] = static_cast<uint32_t>(it - primeiro);
