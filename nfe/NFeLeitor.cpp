@@ -154,45 +154,6 @@ int32_t posAtributo(StringView nome, StringView texto, int32_t inicio) {
 
 } // namespace
 
-// A shared text and the index of its tags. At every "<" a tag name runs up to the first ">", " ", ":" or
-// "<" and may start with "/" (a closing tag); a name free of those four characters is followed by ">", " "
-// or ":" at a position exactly when its tag "<" + name + that character stands there, so every search the
-// scanner makes for such a tag is a look-up of its positions here. Names are kept upper-cased, for rCampo;
-// the case-sensitive searches check the case of each position they take.
-struct TFonteLeitor {
-    explicit TFonteLeitor(String t) : texto(std::move(t)) {}
-
-    String texto;
-
-    // A tag's forms: start or closing tag, each followed by ">", " " or ":".
-    static constexpr size_t kFormas = 6;
-    struct Nome {
-        uint64_t hash = 0;
-        uint32_t exemplo = 0; // where one occurrence of the name starts, to compare names against
-        uint32_t tamanho = 0;
-        std::array<uint32_t, kFormas> inicio{}; // each form's positions in posicoes, ascending
-        std::array<uint32_t, kFormas> quantas{};
-        // Where the last look-up of each form stopped: the reader goes through a text forwards, so the
-        // next look-up starts there instead of searching the whole list again.
-        mutable std::array<uint32_t, kFormas> dica{};
-    };
-    bool indexado = false;
-    std::vector<Nome> nomes;
-    // Open addressing over nomes: index + 1, 0 for a free slot; kept at most half full.
-    std::vector<uint32_t> tabela;
-    std::vector<uint32_t> posicoes;
-    // The upper-cased text, only for names the index cannot answer.
-    std::unique_ptr<String> maiusculas;
-
-    void esquecer() {
-        indexado = false;
-        nomes.clear();
-        tabela.clear();
-        posicoes.clear();
-        maiusculas.reset();
-    }
-};
-
 namespace {
 
 using TNome = TFonteLeitor::Nome;
@@ -357,6 +318,7 @@ uint32_t indiceDoNome(TFonteLeitor& f, StringView nome) {
                            {},
                            {}});
         *slot = static_cast<uint32_t>(f.nomes.size());
+        f.marcar(hash);
     }
     return *slot - 1;
 }
@@ -374,6 +336,7 @@ void indexar(TFonteLeitor& f) {
     // them from the start spares the growing of the list and the table.
     const size_t nomesPrevistos = std::clamp<size_t>(t.size() / 50, 32, 512);
     f.nomes.clear();
+    f.filtro.fill(0);
     f.nomes.reserve(nomesPrevistos);
     f.tabela.assign(std::bit_ceil(2 * nomesPrevistos), 0);
     struct {
@@ -593,7 +556,7 @@ String TLeitor::rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim, 
     return Extrai(nivel, TNomeTag(TagInicio), TNomeTag(TagFim), item) ? String(Grupo.view()) : String();
 }
 
-bool TLeitor::Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int32_t item) {
+bool TLeitor::extrair(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int32_t item) {
     Nivel_[0] = Arquivo;
     const int64_t anterior = static_cast<int64_t>(nivel) - 1;
     if (anterior < 0 || anterior >= kNiveis) {
@@ -699,7 +662,7 @@ double TLeitor::Decimal(StringView valor) {
     return valor.empty() ? 0.0 : StringToFloatDef(valor, 0);
 }
 
-StringView TLeitor::Valor(const TNomeTag& TAG, const TNomeTag& TAGparada) {
+StringView TLeitor::valorNoGrupo(const TNomeTag& TAG, const TNomeTag& TAGparada) {
     const StringView tag = TAG.nome();
     const StringView grupo = Grupo.view();
     if (!Grupo.fonte_) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace nfe {
 
@@ -43,7 +45,6 @@ enum class TTipoCampo : uint8_t {
     tcDatBol
 };
 
-struct TFonteLeitor;
 class TBuscaTag;
 
 // A tag name as the scanner looks it up: trimmed, with the hash of its upper-cased form and whether the
@@ -110,6 +111,60 @@ private:
     bool indexavel_ = false;
 };
 
+// A shared text and the index of its tags. At every "<" a tag name runs up to the first ">", " ", ":" or
+// "<" and may start with "/" (a closing tag); a name free of those four characters is followed by ">", " "
+// or ":" at a position exactly when its tag "<" + name + that character stands there, so every search the
+// scanner makes for such a tag is a look-up of its positions here. Names are kept upper-cased, for rCampo;
+// the case-sensitive searches check the case of each position they take.
+struct TFonteLeitor {
+    explicit TFonteLeitor(String t) : texto(std::move(t)) {}
+
+    String texto;
+
+    // A tag's forms: start or closing tag, each followed by ">", " " or ":".
+    static constexpr size_t kFormas = 6;
+    struct Nome {
+        uint64_t hash = 0;
+        uint32_t exemplo = 0; // where one occurrence of the name starts, to compare names against
+        uint32_t tamanho = 0;
+        std::array<uint32_t, kFormas> inicio{}; // each form's positions in posicoes, ascending
+        std::array<uint32_t, kFormas> quantas{};
+        // Where the last look-up of each form stopped: the reader goes through a text forwards, so the
+        // next look-up starts there instead of searching the whole list again.
+        mutable std::array<uint32_t, kFormas> dica{};
+    };
+    bool indexado = false;
+    // One bit per name of the index, picked by the top of its hash: a name whose bit is clear is in no tag
+    // of the text. Most names the reader asks for are such, and this answers them where they are asked.
+    std::array<uint64_t, 64> filtro{};
+    std::vector<Nome> nomes;
+    // Open addressing over nomes: index + 1, 0 for a free slot; kept at most half full.
+    std::vector<uint32_t> tabela;
+    std::vector<uint32_t> posicoes;
+    // The upper-cased text, only for names the index cannot answer.
+    std::unique_ptr<String> maiusculas;
+
+    static constexpr uint64_t kBitsFiltro = 12;
+    void marcar(uint64_t hash) {
+        const uint64_t bit = hash >> (64 - kBitsFiltro);
+        filtro[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    // The tag is in no tag of the indexed text, as the index would answer.
+    bool semNome(const TNomeTag& tag) const {
+        const uint64_t bit = tag.hash() >> (64 - kBitsFiltro);
+        return indexado && tag.indexavel() && ((filtro[bit / 64] >> (bit % 64)) & 1u) == 0;
+    }
+
+    void esquecer() {
+        indexado = false;
+        filtro.fill(0);
+        nomes.clear();
+        tabela.clear();
+        posicoes.clear();
+        maiusculas.reset();
+    }
+};
+
 // A stretch of a text read by the scanner. The whole text, the levels cut from it and the group share one
 // copy of it and one index of its tags, so cutting a level copies nothing and a tag is looked up, not
 // searched. It reads as the text it holds; assigning a text or changing a character gives it its own copy.
@@ -166,7 +221,19 @@ public:
     // EListError "List index out of bounds (%d)" for a level outside 0..10.
     String rExtrai(int32_t nivel, StringView TagInicio, StringView TagFim = {}, int32_t item = 1);
     // rExtrai without the copy of the element: only whether it was found.
-    bool Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int32_t item = 1);
+    bool Extrai(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim = {}, int32_t item = 1) {
+        // A start tag in no tag of the text is found nowhere: only the levels change, as the search leaves
+        // them.
+        if (nivel >= 1 && nivel <= static_cast<int32_t>(Nivel_.size())) {
+            const TTextoLeitor& texto = nivel == 1 ? Arquivo : Nivel_[static_cast<size_t>(nivel - 1)];
+            if (texto.fonte_ && texto.fonte_->semNome(TagInicio)) {
+                Nivel_[0] = Arquivo;
+                Grupo.clear();
+                return false;
+            }
+        }
+        return extrair(nivel, TagInicio, TagFim, item);
+    }
     // Content of the first TAG in Grupo converted by Tipo; a missing or empty tag gives the type's empty
     // value (integer 0, empty text, 0.0); dates raise EConvertError on malformed text, tcBoolStr, tcStrOrig,
     // tcNumStr and tcDe1 always raise "Tag <TAG> com conteúdo inválido. value".
@@ -174,7 +241,12 @@ public:
     // rCampo with the tag's look-up key at hand.
     rtl::Variant Campo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = {});
     // The trimmed text Campo converts, empty for a missing tag; it lasts while Grupo is unchanged.
-    StringView Valor(const TNomeTag& TAG, const TNomeTag& TAGparada = {});
+    StringView Valor(const TNomeTag& TAG, const TNomeTag& TAGparada = {}) {
+        if (!Grupo.fonte_ || Grupo.fonte_->semNome(TAG)) {
+            return {};
+        }
+        return valorNoGrupo(TAG, TAGparada);
+    }
     // Campo's conversions of that text for tcStr and for the decimal types, with no variant between.
     static String Texto(StringView valor);
     static double Decimal(StringView valor);
@@ -190,6 +262,8 @@ public:
     const String& Nivel(int32_t n) const;
 
 private:
+    bool extrair(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int32_t item);
+    StringView valorNoGrupo(const TNomeTag& TAG, const TNomeTag& TAGparada);
     size_t pularItens(size_t anterior, const TBuscaTag& porFim, int32_t item);
 
     std::array<TTextoLeitor, 11> Nivel_{};

@@ -10,8 +10,4 @@ rtl::TDateTime LerData(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo) {
     return leitor.Campo(tipo, tag).AsDateTime();
 }
 
-bool Presente(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, int32_t item) {
-    return leitor.Extrai(nivel, tag, {}, item);
-}
-
 } // namespace nfe

@@ -54,7 +54,9 @@ E LerCodigo(TLeitor& leitor, const TNomeTag& tag, E (*strTo)(bool&, StringView),
 }
 
 // Finds the item-th element tag at the level, making it the current group; false when absent.
-bool Presente(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, int32_t item = 1);
+inline bool Presente(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, int32_t item = 1) {
+    return leitor.Extrai(nivel, tag, {}, item);
+}
 
 // The list loop: the list is cleared, then one item is appended and read per element found at the level,
 // the first, the second, ... until one is missing.

@@ -48,6 +48,7 @@ TEST(TLeitorCampo, FindsTheFirstTagIgnoringCaseAndKeepsTheValueCase) {
         SCOPED_TRACE(c.name);
         TLeitor leitor = leitorDoGrupo(c.grupo);
         EXPECT_EQ(texto(leitor, c.tag), String(c.expected));
+        EXPECT_EQ(texto(leitor, c.tag), String(c.expected)); // again, through the text's tag index
     }
 }
 
@@ -250,6 +251,10 @@ TEST(TLeitorExtrai, AbsentElementLeavesTheLevelStale) {
     EXPECT_EQ(leitor.Grupo, u"");
     EXPECT_EQ(leitor.Nivel(2), u"<b><c>1</c></b>");
     EXPECT_EQ(leitor.rExtrai(3, u"c"), u"<c>1</c>"); // read from the stale level
+    // A new whole text becomes level 0 even when the element is missing from it.
+    leitor.Arquivo = leitor.Grupo;
+    EXPECT_EQ(leitor.rExtrai(1, u"x"), u"");
+    EXPECT_EQ(leitor.Nivel(0), u"<c>1</c>");
 }
 
 TEST(TLeitorExtrai, ItemsAndEndNames) {
