@@ -197,7 +197,8 @@ AnsiString HexToAscii(StringView s) {
         // Raise the platform's error for the first pair it cannot read.
         const String text = rtl::Trim(s);
         for (size_t i = 0; i + 1 < text.size(); i += 2) {
-            rtl::StrToInt(u"$" + text.substr(i, 2));
+            String par = u"$";
+            rtl::StrToInt(par.append(text, i, 2));
         }
     }
     return bytes;
