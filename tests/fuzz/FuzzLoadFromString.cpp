@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     if (read(fromText, rtl::AnsiToNative(bytes)) != read(fromBytes, bytes) ||
         fromText.XMLOriginal != fromBytes.XMLOriginal || fromText.XMLAssinado != fromBytes.XMLAssinado ||
-        fromText.NFeR.Leitor.Arquivo != fromBytes.NFeR.Leitor.Arquivo) {
+        fromText.NFeR.Leitor.Arquivo.view() != fromBytes.NFeR.Leitor.Arquivo.view()) {
         std::fputs("LerXML on the bytes differs from LerXML on their text\n", stderr);
         std::abort();
     }
