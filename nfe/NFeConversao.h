@@ -42,8 +42,29 @@ int32_t StrToEnumerado(bool& ok, StringView codigo, std::span<const TCodigo> tab
 // The code of the last row holding value; unknown: the empty text.
 String EnumeradoToStr(int32_t value, std::span<const TCodigo> tabela);
 
-template <class E> E StrToEnum(bool& ok, StringView codigo, std::span<const TCodigo> tabela) {
-    return static_cast<E>(StrToEnumerado(ok, codigo, tabela));
+// StrToEnumerado's answer for the empty code: the last row with an empty code, else the first row's value.
+struct TRespostaVazia {
+    int32_t value = 0;
+    bool ok = false;
+};
+constexpr TRespostaVazia RespostaVazia(std::span<const TCodigo> tabela) {
+    for (auto row = tabela.rbegin(); row != tabela.rend(); ++row) {
+        if (row->code[0] == u'\0') {
+            return {row->value, true};
+        }
+    }
+    return {tabela.empty() ? -1 : tabela.front().value, false};
+}
+
+// Most codes the reader looks up are of absent tags: the table's answer for the empty one is worked out when
+// the program is compiled.
+template <class E, const auto& Tabela> E StrToEnum(bool& ok, StringView codigo) {
+    if (codigo.empty()) {
+        constexpr TRespostaVazia vazia = RespostaVazia(Tabela);
+        ok = vazia.ok;
+        return static_cast<E>(vazia.value);
+    }
+    return static_cast<E>(StrToEnumerado(ok, codigo, Tabela));
 }
 template <class E> String EnumToStr(E value, std::span<const TCodigo> tabela) {
     return EnumeradoToStr(static_cast<int32_t>(value), tabela);

@@ -3,35 +3,35 @@
 namespace nfe {
 
 TModalidadeFrete StrTomodFrete(bool& ok, StringView codigo) {
-    return StrToEnum<TModalidadeFrete>(ok, codigo, kTabelamodFrete);
+    return StrToEnum<TModalidadeFrete, kTabelamodFrete>(ok, codigo);
 }
 String modFreteToStr(TModalidadeFrete value) {
     return EnumToStr(value, kTabelamodFrete);
 }
 
 TRegTribISSQN StrToRegTribISSQN(bool& ok, StringView codigo) {
-    return StrToEnum<TRegTribISSQN>(ok, codigo, kTabelaRegTribISSQN);
+    return StrToEnum<TRegTribISSQN, kTabelaRegTribISSQN>(ok, codigo);
 }
 String RegTribISSQNToStr(TRegTribISSQN value) {
     return EnumToStr(value, kTabelaRegTribISSQN);
 }
 
 TFormaPagamento StrToFormaPagamento(bool& ok, StringView codigo) {
-    return StrToEnum<TFormaPagamento>(ok, codigo, kTabelaFormaPagamento);
+    return StrToEnum<TFormaPagamento, kTabelaFormaPagamento>(ok, codigo);
 }
 String FormaPagamentoToStr(TFormaPagamento value) {
     return EnumToStr(value, kTabelaFormaPagamento);
 }
 
 TBandeiraCartao StrToBandeiraCartao(bool& ok, StringView codigo) {
-    return StrToEnum<TBandeiraCartao>(ok, codigo, kTabelaBandeiraCartao);
+    return StrToEnum<TBandeiraCartao, kTabelaBandeiraCartao>(ok, codigo);
 }
 String BandeiraCartaoToStr(TBandeiraCartao value) {
     return EnumToStr(value, kTabelaBandeiraCartao);
 }
 
 TtpIntegra StrTotpIntegra(bool& ok, StringView codigo) {
-    return StrToEnum<TtpIntegra>(ok, codigo, kTabelatpIntegra);
+    return StrToEnum<TtpIntegra, kTabelatpIntegra>(ok, codigo);
 }
 String tpIntegraToStr(TtpIntegra value) {
     return EnumToStr(value, kTabelatpIntegra);
