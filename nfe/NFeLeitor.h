@@ -114,8 +114,8 @@ private:
 // A shared text and the index of its tags. At every "<" a tag name runs up to the first ">", " ", ":" or
 // "<" and may start with "/" (a closing tag); a name free of those four characters is followed by ">", " "
 // or ":" at a position exactly when its tag "<" + name + that character stands there, so every search the
-// scanner makes for such a tag is a look-up of its positions here. Names are kept upper-cased, for rCampo;
-// the case-sensitive searches check the case of each position they take.
+// scanner makes for such a tag is a look-up of its positions here. Names are looked up ignoring ASCII case,
+// for rCampo; the case-sensitive searches check the case of each position they take.
 struct TFonteLeitor {
     explicit TFonteLeitor(String t) : texto(std::move(t)) {}
 
