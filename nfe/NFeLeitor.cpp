@@ -249,7 +249,7 @@ bool mesmoNome(StringView t, size_t a, StringView nome, bool nomeNoTexto) {
     return mesmoNomeMaiusculo(t, a, nome);
 }
 
-// The slot of the table where a name (upper-cased) is, or the free slot where it goes.
+// The slot of the table holding a name (matched ignoring ASCII case), or the free slot where it goes.
 [[gnu::always_inline]] inline uint32_t& slotDoNome(TFonteLeitor& f, StringView nome, uint64_t hash,
                                                    bool nomeNoTexto) {
     const StringView t = f.texto;
@@ -303,7 +303,7 @@ size_t fimDoNome(StringView t, size_t s) {
     return i;
 }
 
-// The index of a name (upper-cased) in nomes, added when new.
+// The index in nomes of a name (matched ignoring ASCII case), added when new.
 uint32_t indiceDoNome(TFonteLeitor& f, StringView nome) {
     const uint64_t hash = TNomeTag::hashDe(nome);
     uint32_t* slot = &slotDoNome(f, nome, hash, true);
