@@ -246,7 +246,8 @@ std::vector<NotaGerada> GravarPasta(const std::filesystem::path& pasta, int coun
     for (int i = 0; i < count; ++i) {
         NotaGerada n = gerador.Proxima(primeiroNumero + i);
         std::ofstream(pasta / n.nome, std::ios::binary) << n.xml;
-        n.xml.clear();
+        // Cleared, a text would keep its memory while the list lives: a large folder's worth of it.
+        n.xml = std::string();
         notas.push_back(std::move(n));
     }
     return notas;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -152,6 +153,8 @@ fs::path EnsureFolder(const fs::path& root, int count, uint64_t seed) {
         std::printf("generating %d invoices in %s ...\n", count, dir.c_str());
         bench::GravarPasta(dir, count, seed);
         std::ofstream(dir / ".complete") << "ok";
+        // The generator's freed memory would stay in the process and stand in the phases' peaks.
+        malloc_trim(0);
     }
     return dir;
 }
