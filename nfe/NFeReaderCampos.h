@@ -59,12 +59,19 @@ inline bool Presente(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, int32_
 }
 
 // The list loop: the list is cleared, then one item is appended and read per element found at the level,
-// the first, the second, ... until one is missing.
+// the first, the second, ... until one is missing. Skipping an element without its "</tag>" passes only
+// a few characters, so the same element is found again for the numbers after it, up to one per few
+// characters of the text: it is read once, not copied into an item per number.
 template <class Lista, class Ler>
 void LerLista(TLeitor& leitor, int32_t nivel, const TNomeTag& tag, Lista& lista, Ler ler) {
     lista.Clear();
+    const char16_t* anterior = nullptr;
     for (int32_t i = 1; Presente(leitor, nivel, tag, i); ++i) {
-        ler(lista.New());
+        const char16_t* inicio = leitor.Grupo.view().data();
+        if (inicio != anterior) {
+            anterior = inicio;
+            ler(lista.New());
+        }
     }
 }
 

@@ -201,6 +201,20 @@ TEST(FechoInfAdic, ListsAreReadInDocumentOrderFromTheirOwnStartTags) {
     }
 }
 
+// Without a "</obsCont>" each item number skips only a few characters, so the elements are found again and
+// again, as many times as their text is long: each is one item.
+TEST(FechoInfAdic, ElementFoundAgainForTheNextNumbersIsOneItem) {
+    const String longo(5000, u'x');
+    auto nfe = Ler(u"<infAdic><obsCont xCampo=\"a\"><xTexto>um</xTexto>" + longo +
+                   u"<obsCont xCampo=\"b\"><xTexto>dois</xTexto>" + longo + u"</obsCont:fim></infAdic>");
+    const TInfAdic& a = nfe->InfAdic;
+    ASSERT_EQ(a.obsCont.Count(), 2);
+    EXPECT_EQ(U8(a.obsCont.Items(0).xCampo), "a");
+    EXPECT_EQ(U8(a.obsCont.Items(0).xTexto), "um");
+    EXPECT_EQ(U8(a.obsCont.Items(1).xCampo), "b");
+    EXPECT_EQ(U8(a.obsCont.Items(1).xTexto), "dois");
+}
+
 TEST(FechoInfAdic, PresentGroupReplacesItsListsAndIgnoresObservationsOfTheItems) {
     TNFe nfe;
     nfe.InfAdic.obsCont.New();
