@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,23 @@ String Processo(std::u16string_view corpo, std::u16string_view protocolo) {
     texto += protocolo;
     texto += u"</nfeProc>";
     return texto;
+}
+
+struct Observacao {
+    const char* xCampo;
+    const char* xTexto;
+};
+
+// The observations of a list, in order: as many as expected, each with its field name and text.
+template <class Lista>
+void ExpectObservacoes(const Lista& lista, std::initializer_list<Observacao> esperadas) {
+    ASSERT_EQ(lista.Count(), static_cast<int32_t>(esperadas.size()));
+    int32_t i = 0;
+    for (const Observacao& o : esperadas) {
+        EXPECT_EQ(U8(lista.Items(i).xCampo), o.xCampo);
+        EXPECT_EQ(U8(lista.Items(i).xTexto), o.xTexto);
+        ++i;
+    }
 }
 
 TEST(FechoTabelas, CodesInTableOrderAndUnknownCodes) {
@@ -170,16 +188,9 @@ TEST(FechoInfAdic, ListsAreReadInDocumentOrderFromTheirOwnStartTags) {
                    u"<procRef><nProc>P4</nProc><indProc>3</indProc><tpAto>12</tpAto></procRef>"
                    u"</infAdic>");
     const TInfAdic& a = nfe->InfAdic;
-    ASSERT_EQ(a.obsCont.Count(), 3);
-    EXPECT_EQ(U8(a.obsCont.Items(0).xCampo), "um");
-    EXPECT_EQ(U8(a.obsCont.Items(0).xTexto), "primeiro");
-    EXPECT_EQ(U8(a.obsCont.Items(1).xCampo), "dois");
-    EXPECT_EQ(U8(a.obsCont.Items(1).xTexto), "segundo");
-    EXPECT_EQ(U8(a.obsCont.Items(2).xCampo), "");
-    EXPECT_EQ(U8(a.obsCont.Items(2).xTexto), "sem campo");
-    ASSERT_EQ(a.obsFisco.Count(), 1);
-    EXPECT_EQ(U8(a.obsFisco.Items(0).xCampo), "f");
-    EXPECT_EQ(U8(a.obsFisco.Items(0).xTexto), "fisco");
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectObservacoes(a.obsCont, {{"um", "primeiro"}, {"dois", "segundo"}, {"", "sem campo"}}));
+    ASSERT_NO_FATAL_FAILURE(ExpectObservacoes(a.obsFisco, {{"f", "fisco"}}));
 
     struct Esperado {
         const char* nProc;
@@ -207,12 +218,7 @@ TEST(FechoInfAdic, ElementFoundAgainForTheNextNumbersIsOneItem) {
     const String longo(5000, u'x');
     auto nfe = Ler(u"<infAdic><obsCont xCampo=\"a\"><xTexto>um</xTexto>" + longo +
                    u"<obsCont xCampo=\"b\"><xTexto>dois</xTexto>" + longo + u"</obsCont:fim></infAdic>");
-    const TInfAdic& a = nfe->InfAdic;
-    ASSERT_EQ(a.obsCont.Count(), 2);
-    EXPECT_EQ(U8(a.obsCont.Items(0).xCampo), "a");
-    EXPECT_EQ(U8(a.obsCont.Items(0).xTexto), "um");
-    EXPECT_EQ(U8(a.obsCont.Items(1).xCampo), "b");
-    EXPECT_EQ(U8(a.obsCont.Items(1).xTexto), "dois");
+    ExpectObservacoes(nfe->InfAdic.obsCont, {{"a", "um"}, {"b", "dois"}});
 }
 
 TEST(FechoInfAdic, PresentGroupReplacesItsListsAndIgnoresObservationsOfTheItems) {
