@@ -249,9 +249,12 @@ void TfrmPrincipal::AdvSmoothButton1Click() {
         const std::vector<rtl::TSearchRec> entries = rtl::FindEntries(folderText() + u"/*.xml");
         const auto n =
             static_cast<int32_t>(std::min<size_t>(entries.size(), std::numeric_limits<int32_t>::max()));
+        // Only a file that gives a row moves the bar: until then it keeps the last import's position,
+        // held inside the new range.
+        const int kept = std::clamp(ProgressBar1->value(), 0, n);
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(n);
-        ProgressBar1->setValue(0);
+        ProgressBar1->setValue(kept);
         progressClock_.start();
         ProgressBar1->repaint();
         for (const rtl::TSearchRec& entry : entries) {

@@ -261,3 +261,23 @@ TEST_F(Import, TheSampleFolder) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, QStringLiteral("104"));
 }
+
+TEST_F(Import, TheBarKeepsItsPositionUntilAFileLoads) {
+    QDir good(dir.path());
+    good.mkdir(QStringLiteral("boas"));
+    good.cd(QStringLiteral("boas"));
+    writeFile(good, QStringLiteral("1.xml"), invoiceXml({.nNF = 1}));
+    writeFile(good, QStringLiteral("2.xml"), invoiceXml({.nNF = 2}));
+    importFolder(good.path());
+    ASSERT_EQ(window.ProgressBar1->value(), 2);
+
+    QDir bad(dir.path());
+    bad.mkdir(QStringLiteral("ruins"));
+    bad.cd(QStringLiteral("ruins"));
+    for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+        writeFile(bad, QString::fromUtf8(name), "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>");
+    }
+    importFolder(bad.path());
+    EXPECT_EQ(window.ProgressBar1->maximum(), 3);
+    EXPECT_EQ(window.ProgressBar1->value(), 2) << "only a file that gives a row moves the bar";
+}
