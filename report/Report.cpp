@@ -12,14 +12,14 @@ namespace report {
 
 bool Report::LoadFromFile(const QString& path, bool exceptionIfNotFound) {
     Clear();
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // A folder or a device standing at the path is no template file: it is taken as a missing one.
+    if (!QFileInfo(path).isFile()) {
         if (exceptionIfNotFound)
             throw ReportError(QStringLiteral("File \"%1\" not found").arg(path));
         return false;
     }
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     template_ = readTemplate(file.readAll());
     return true;

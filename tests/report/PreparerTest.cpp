@@ -280,5 +280,7 @@ TEST(Report, MissingTemplateGivesAnEmptyReport) {
     EXPECT_TRUE(report.Prepared().Pages.empty());
     EXPECT_FALSE(ds.IsOpen());
     EXPECT_THROW(report.LoadFromFile(dir.filePath(QStringLiteral("F000001.fr3")), true), ReportError);
-    EXPECT_THROW(report.LoadFromFile(dir.path(), false), ReportError) << "a folder is not a template";
+    ASSERT_TRUE(report.LoadFromFile(QString::fromUtf8(UXML_EXAMPLES "/F000001.fr3"), false));
+    EXPECT_FALSE(report.LoadFromFile(dir.path(), false)) << "a folder at the path is as a missing file";
+    EXPECT_TRUE(report.Template().Pages.empty());
 }
