@@ -347,6 +347,18 @@ private:
                         break;
                     }
         }
+        // A chain of child bands that leads back into itself would print for ever: the link that closes the
+        // loop is dropped.
+        for (const TemplateBand* b : order) {
+            std::vector<const CompiledBand*> chain{compiled[b]};
+            for (CompiledBand* c = compiled[b]; c->child; c = compiled[c->child->band]) {
+                if (std::find(chain.begin(), chain.end(), c->child) != chain.end()) {
+                    c->child = nullptr;
+                    break;
+                }
+                chain.push_back(c->child);
+            }
+        }
     }
 
     // Layout

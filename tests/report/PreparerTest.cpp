@@ -284,3 +284,16 @@ TEST(Report, MissingTemplateGivesAnEmptyReport) {
     EXPECT_FALSE(report.LoadFromFile(dir.path(), false)) << "a folder at the path is as a missing file";
     EXPECT_TRUE(report.Template().Pages.empty());
 }
+
+TEST(Preparation, ChildBandsThatNameEachOtherPrintOnce) {
+    // C2 names C1 again: following the links would never end.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxReportTitle Name="T" Top="0" Height="20" Child="C1"/>
+      <TfrxChild Name="C1" Top="10" Height="10" Child="C2"/>
+      <TfrxChild Name="C2" Top="20" Height="10" Child="C1"/>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"T", "C1", "C2"}));
+}
