@@ -414,7 +414,7 @@ private:
             place(*bands_->pageHeader);
         if (first && bands_->title && !page_->TitleBeforeHeader)
             place(*bands_->title);
-        if (activeHeader_ && activeHeader_->band->ReprintOnNewPage)
+        if (activeHeader_ && activeHeader_->band->ReprintOnNewPage && activeHeader_->band->Visible)
             place(*activeHeader_);
         contentOnSheet_ = false;
     }

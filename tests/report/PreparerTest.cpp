@@ -297,3 +297,15 @@ TEST(Preparation, ChildBandsThatNameEachOtherPrintOnce) {
     ASSERT_EQ(r.Pages.size(), 1u);
     EXPECT_EQ(bandNames(r.Pages[0]), names({"T", "C1", "C2"}));
 }
+
+TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
+      <TfrxMasterData Name="M" Top="20" Height="50" RowCount="8"/>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"M", "M", "M", "M", "M", "M"}));
+    EXPECT_EQ(bandNames(r.Pages[1]), names({"M", "M"}));
+}
