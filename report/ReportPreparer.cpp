@@ -173,7 +173,8 @@ private:
         if (node.kind == ExprNode::Kind::Field)
             usedDataSets_.push_back(node.alias);
         if (node.kind == ExprNode::Kind::Name &&
-            node.name.compare(QStringLiteral("TotalPages#"), Qt::CaseInsensitive) == 0)
+            (node.name.compare(QStringLiteral("TotalPages#"), Qt::CaseInsensitive) == 0 ||
+             node.name.compare(QStringLiteral("TotalPages"), Qt::CaseInsensitive) == 0))
             usesTotalPages_ = true;
         for (const auto& a : node.args)
             noteExpression(*a);

@@ -309,3 +309,28 @@ TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"M", "M", "M", "M", "M", "M"}));
     EXPECT_EQ(bandNames(r.Pages[1]), names({"M", "M"}));
 }
+
+TEST(Preparation, PageCountUnderEitherName) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {{"with the mark", "[TotalPages#]"},
+                          {"without it", "[TotalPages]"},
+                          {"inside a reference", "[&#60;totalpages&#62;]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+          <TfrxPageHeader Name="PH" Top="0" Height="20">
+            <TfrxMemoView Name="P" Left="0" Top="0" Width="100" Height="20" Text="[Page] / )") +
+                                c.text + R"("/>
+          </TfrxPageHeader>
+          <TfrxMasterData Name="M" Top="20" Height="50" RowCount="8"/>
+        </TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        ASSERT_EQ(r.Pages.size(), 2u);
+        EXPECT_EQ(memoText(r.Pages[0].Bands[0], "P"), "1 / 2");
+        EXPECT_EQ(memoText(r.Pages[1].Bands[0], "P"), "2 / 2");
+    }
+}
