@@ -158,10 +158,13 @@ QString general(double value, int precision, QChar decimal) {
 // A picture mask section: placeholders 0 and #, the first "." as the decimal point, "," for grouping.
 struct Picture {
     QString prefix, suffix;
+    int integerPlaceholders = 0;
     int integerZeros = 0; // placeholders from the first "0" up to the decimal point
     int fractionZeros = 0;
     int fractionMax = 0;
     bool thousands = false;
+    // Literals standing among the placeholders, each with the count of its part's placeholders before it.
+    std::vector<std::pair<int, QString>> integerLiterals, fractionLiterals;
 };
 
 Picture parsePicture(const QString& section) {
@@ -179,6 +182,10 @@ Picture parsePicture(const QString& section) {
         } else if (c == u'0' || c == u'#') {
             if (!seenPlaceholder)
                 p.prefix = literal;
+            else if (!literal.isEmpty() && seenPoint)
+                p.fractionLiterals.emplace_back(p.fractionMax, literal);
+            else if (!literal.isEmpty())
+                p.integerLiterals.emplace_back(p.integerPlaceholders, literal);
             literal.clear();
             seenPlaceholder = true;
             if (seenPoint) {
@@ -186,15 +193,17 @@ Picture parsePicture(const QString& section) {
                 if (c == u'0')
                     p.fractionZeros = p.fractionMax;
             } else {
+                ++p.integerPlaceholders;
                 seenZero = seenZero || c == u'0';
                 if (seenZero)
                     ++integerSinceZero;
             }
         } else if (c == u'.' && !seenPoint) {
-            if (!seenPlaceholder) {
+            if (!seenPlaceholder)
                 p.prefix = literal;
-                literal.clear();
-            }
+            else if (!literal.isEmpty())
+                p.integerLiterals.emplace_back(p.integerPlaceholders, literal);
+            literal.clear();
             seenPlaceholder = true;
             seenPoint = true;
         } else if (c == u',' && seenPlaceholder) {
@@ -254,9 +263,32 @@ QString pictureFormat(double value, const QString& mask, const Separators& sep) 
         fraction.pop_back();
     QString out = (d.negative && index == 0) ? QStringLiteral("-") : QString();
     out += p.prefix;
-    out += p.thousands ? grouped(whole, sep.thousands) : QString::fromLatin1(whole);
+    const auto literalsAt = [&out](const std::vector<std::pair<int, QString>>& literals, int at) {
+        for (const auto& [position, text] : literals)
+            if (position == at)
+                out += text;
+    };
+    const int n = static_cast<int>(whole.size());
+    const auto digit = [&](int k) {
+        if (p.thousands && k > 0 && (n - k) % 3 == 0)
+            out += sep.thousands;
+        out += QLatin1Char(whole[static_cast<size_t>(k)]);
+    };
+    // Digits fill the placeholders from the right; those beyond them all go to the first one.
+    const int placeholders = std::max(1, p.integerPlaceholders);
+    for (int i = 0; i < placeholders; ++i) {
+        const int last = n - placeholders + i;
+        for (int k = std::max(0, i == 0 ? 0 : last); k <= last; ++k)
+            digit(k);
+        literalsAt(p.integerLiterals, i + 1);
+    }
     if (!fraction.empty())
-        out += sep.decimal + QString::fromLatin1(fraction);
+        out += sep.decimal;
+    for (int j = 0; j < p.fractionMax; ++j) {
+        literalsAt(p.fractionLiterals, j);
+        if (static_cast<size_t>(j) < fraction.size())
+            out += QLatin1Char(fraction[static_cast<size_t>(j)]);
+    }
     return out + p.suffix;
 }
 
