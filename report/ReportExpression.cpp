@@ -52,6 +52,13 @@ private:
         return n;
     }
 
+    // Parsing, evaluating and freeing an expression each recurse once per level of its tree: a bound keeps
+    // a runaway template from running out of stack.
+    void countNode() {
+        if (++nodes_ > kMaxNodes)
+            fail(QStringLiteral("expression too long"));
+    }
+
     // A left-associative level of two operators over the next level.
     ExprPtr parseLevel(QChar first, QChar second, ExprPtr (Parser::*next)()) {
         ExprPtr left = (this->*next)();
@@ -59,6 +66,7 @@ private:
             const QChar op = accept(first) ? first : accept(second) ? second : QChar();
             if (op.isNull())
                 return left;
+            countNode();
             left = binary(op, std::move(left), (this->*next)());
         }
     }
@@ -67,6 +75,15 @@ private:
     ExprPtr parseProduct() { return parseLevel(u'*', u'/', &Parser::parseUnary); }
 
     ExprPtr parseUnary() {
+        countNode();
+        if (++nesting_ > kMaxNesting)
+            fail(QStringLiteral("expression nested too deeply"));
+        ExprPtr e = parseUnaryOperand();
+        --nesting_;
+        return e;
+    }
+
+    ExprPtr parseUnaryOperand() {
         if (accept(u'+'))
             return parseUnary();
         if (accept(u'-')) {
@@ -198,8 +215,13 @@ private:
         return call;
     }
 
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxNodes = 2000;
+
     const QString& text_;
     qsizetype pos_ = 0;
+    int nesting_ = 0;
+    int nodes_ = 0;
 };
 
 double asNumber(const Value& v) {

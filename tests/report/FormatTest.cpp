@@ -133,3 +133,36 @@ TEST(Expression, RejectsWhatItCannotRead) {
         }
     }
 }
+
+TEST(Expression, RefusesTreesTooDeepToWalk) {
+    const auto repeat = [](const char* piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message; // empty: it reads and evaluates
+    };
+    const Case cases[] = {
+        {"a long sum", "1" + repeat(" + 1", 500), ""},
+        {"deep parentheses", repeat("(", 100) + "1" + repeat(")", 100), ""},
+        {"a runaway sum", "1" + repeat("+1", 100000), "expression too long"},
+        {"runaway parentheses", repeat("(", 100000) + "1" + repeat(")", 100000),
+         "expression nested too deeply"},
+        {"runaway signs", repeat("-", 100000) + "1", "expression nested too deeply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            NoContext ctx;
+            const Value v = evaluate(*parseExpression(QString::fromStdString(c.text)), ctx);
+            EXPECT_STREQ(c.message, "");
+            EXPECT_TRUE(isNumber(v));
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message);
+        }
+    }
+}
