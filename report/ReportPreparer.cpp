@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace report {
 namespace {
@@ -409,6 +410,9 @@ private:
         curY_ = 0;
         contentOnSheet_ = false;
         const bool first = sheetOfPage_ == 1;
+        // What opens the second and later sheets opens each of them alike: breaking inside it would start
+        // the same sheet again and again.
+        const bool repeating = std::exchange(openingRepeatedSheet_, !first);
         if (first && bands_->title && page_->TitleBeforeHeader)
             place(*bands_->title);
         if (bands_->pageHeader && (!first || bands_->pageHeader->band->PrintOnFirstPage))
@@ -418,6 +422,7 @@ private:
         if (activeHeader_ && activeHeader_->band->ReprintOnNewPage && activeHeader_->band->Visible)
             place(*activeHeader_);
         contentOnSheet_ = false;
+        openingRepeatedSheet_ = repeating;
     }
 
     void endSheet() {
@@ -452,7 +457,7 @@ private:
             return;
         PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + b.Height > freeBottom() && contentOnSheet_) {
+        if (curY_ + b.Height > freeBottom() && contentOnSheet_ && !openingRepeatedSheet_) {
             newSheet();
             b = render(cb); // the page number changed
         }
@@ -642,6 +647,7 @@ private:
     int line_ = 0;
     double curY_ = 0;
     bool contentOnSheet_ = false;
+    bool openingRepeatedSheet_ = false;
 };
 
 } // namespace

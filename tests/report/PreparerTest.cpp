@@ -334,3 +334,23 @@ TEST(Preparation, PageCountUnderEitherName) {
         EXPECT_EQ(memoText(r.Pages[1].Bands[0], "P"), "2 / 2");
     }
 }
+
+TEST(Preparation, FrameTooTallForItsPageDoesNotBreakForEver) {
+    // From the second sheet on, the page header's child, the reprinted header and its child open every
+    // sheet, and together they do not fit one.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxPageHeader Name="PH" Top="0" Height="20" Child="C1"/>
+      <TfrxChild Name="C1" Top="5" Height="20"/>
+      <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Child="C2"/>
+      <TfrxChild Name="C2" Top="15" Height="280"/>
+      <TfrxMasterData Name="M" Top="20" Height="100" RowCount="3"/>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 4u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"PH", "C1", "H", "C2"}));
+    for (size_t i = 1; i < r.Pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bandNames(r.Pages[i]), names({"PH", "C1", "H", "C2", "M"}));
+    }
+}
