@@ -325,8 +325,10 @@ QString printfFormat(double value, const QString& mask, const ReportSettings& se
     if (type == u'd') {
         const double whole = std::trunc(value);
         body = fixed(whole, 0, false, sep);
-        if (precision > 0 && whole >= 0 && body.size() < precision)
-            body = QString(precision - body.size(), u'0') + body;
+        // The precision counts digits: zeros go after a minus sign.
+        const qsizetype sign = body.startsWith(u'-') ? 1 : 0;
+        if (precision > 0 && body.size() - sign < precision)
+            body.insert(sign, QString(precision - (body.size() - sign), u'0'));
     } else if (type == u'f') {
         body = fixed(value, precision < 0 ? 2 : precision, false, sep);
     } else if (type == u'n') {

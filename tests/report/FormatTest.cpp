@@ -30,6 +30,8 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
         {"text around the format", FormatKind::Numeric, "Total: %2.2f un", 3.0, "Total: 3,00 un"},
         {"width pads on the left", FormatKind::Numeric, "%8.1f", 2.25, "     2,3"},
         {"integer", FormatKind::Numeric, "%d", 12.7, "12"},
+        {"integer with its least digits", FormatKind::Numeric, "%.4d", 12.0, "0012"},
+        {"negative integer with its least digits", FormatKind::Numeric, "%.4d", -12.0, "-0012"},
         {"general", FormatKind::Numeric, "%g", 0.1 + 0.2, "0,3"},
         {"grouping mask", FormatKind::Numeric, "#,##0.00", 1234.5, "1.234,50"},
         {"optional decimals", FormatKind::Numeric, "0.##", 1.5, "1,5"},
