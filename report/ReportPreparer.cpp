@@ -448,6 +448,9 @@ private:
         curY_ += b.Height;
         out_.Pages.back().Bands.push_back(std::move(b));
         resetAccumulators(cb);
+        // The row counts on the page it printed on, also when its child band goes on to the next one.
+        if (cb.band->Kind == BandKind::MasterData)
+            accumulate(cb.band->Name);
         if (cb.child && cb.child->band->Visible)
             printBand(*cb.child);
     }
@@ -484,7 +487,6 @@ private:
             if (r > 0 && b.StartNewPage)
                 newSheet();
             printBand(master);
-            accumulate(b.Name);
         }
         activeHeader_ = nullptr;
         if (rows > 0 && master.footer)

@@ -354,3 +354,22 @@ TEST(Preparation, FrameTooTallForItsPageDoesNotBreakForEver) {
         EXPECT_EQ(bandNames(r.Pages[i]), names({"PH", "C1", "H", "C2", "M"}));
     }
 }
+
+TEST(Preparation, PageFooterCountsARowWhoseChildMovesToTheNextPage) {
+    // Each row takes 100 px and its child 50; 282 px lie above the page footer. Row 2 ends at 250 on
+    // page 1 and its child goes to page 2.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="100" DataSet="ds" DataSetName="ds" Child="C"/>
+      <TfrxChild Name="C" Top="30" Height="50"/>
+      <TfrxPageFooter Name="PF" Top="40" Height="20">
+        <TfrxMemoView Name="S" Left="0" Top="0" Width="100" Height="20" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;,M)] [COUNT(M)]"/>
+      </TfrxPageFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(2);
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"M", "C", "M", "PF"}));
+    EXPECT_EQ(memoText(*lastBand(r.Pages[0], "PF"), "S"), "30,5 2");
+    EXPECT_EQ(bandNames(r.Pages[1]), names({"C", "PF"}));
+    EXPECT_EQ(memoText(*lastBand(r.Pages[1], "PF"), "S"), "0 0");
+}
