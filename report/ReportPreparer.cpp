@@ -410,9 +410,9 @@ private:
         curY_ = 0;
         contentOnSheet_ = false;
         const bool first = sheetOfPage_ == 1;
-        // What opens the second and later sheets opens each of them alike: breaking inside it would start
-        // the same sheet again and again.
-        const bool repeating = std::exchange(openingRepeatedSheet_, !first);
+        // The bands that open a sheet are placed as one block: a break among them would leave the rest of
+        // the block to the next sheet, which opens with the same bands again.
+        openingSheet_ = true;
         if (first && bands_->title && page_->TitleBeforeHeader)
             place(*bands_->title);
         if (bands_->pageHeader && (!first || bands_->pageHeader->band->PrintOnFirstPage))
@@ -421,8 +421,9 @@ private:
             place(*bands_->title);
         if (activeHeader_ && activeHeader_->band->ReprintOnNewPage && activeHeader_->band->Visible)
             place(*activeHeader_);
-        contentOnSheet_ = false;
-        openingRepeatedSheet_ = repeating;
+        openingSheet_ = false;
+        // Later sheets open without the title, so what does not fit below it may fit on the next one.
+        contentOnSheet_ = first && bands_->title != nullptr;
     }
 
     void endSheet() {
@@ -460,7 +461,7 @@ private:
             return;
         PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + b.Height > freeBottom() && contentOnSheet_ && !openingRepeatedSheet_) {
+        if (curY_ + b.Height > freeBottom() && contentOnSheet_ && !openingSheet_) {
             newSheet();
             b = render(cb); // the page number changed
         }
@@ -649,7 +650,7 @@ private:
     int line_ = 0;
     double curY_ = 0;
     bool contentOnSheet_ = false;
-    bool openingRepeatedSheet_ = false;
+    bool openingSheet_ = false;
 };
 
 } // namespace

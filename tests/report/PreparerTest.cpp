@@ -373,3 +373,48 @@ TEST(Preparation, PageFooterCountsARowWhoseChildMovesToTheNextPage) {
     EXPECT_EQ(bandNames(r.Pages[1]), names({"C", "PF"}));
     EXPECT_EQ(memoText(*lastBand(r.Pages[1], "PF"), "S"), "0 0");
 }
+
+TEST(Preparation, BandThatFitsAFreshPageDoesNotRunOffTheFirstOne) {
+    // 302 px are printable and the title takes 250: what follows it goes to the second page.
+    struct Case {
+        const char* name;
+        const char* bands;
+        std::vector<QString> first, second;
+    };
+    const Case cases[] = {
+        {"first row", R"(<TfrxMasterData Name="M" Top="20" Height="100" RowCount="1"/>)", names({"T"}),
+         names({"M"})},
+        {"header",
+         R"(<TfrxHeader Name="H" Top="10" Height="100"/><TfrxMasterData Name="M" Top="20" Height="20" RowCount="1"/>)",
+         names({"T"}), names({"H", "M"})},
+        {"summary with no rows", R"(<TfrxReportSummary Name="S" Top="20" Height="100"/>)", names({"T"}),
+         names({"S"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+          <TfrxReportTitle Name="T" Top="0" Height="250"/>)") +
+                                c.bands + "</TfrxReportPage></TfrxReport>";
+        ListDataSet ds;
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        ASSERT_EQ(r.Pages.size(), 2u);
+        EXPECT_EQ(bandNames(r.Pages[0]), c.first);
+        EXPECT_EQ(bandNames(r.Pages[1]), c.second);
+    }
+}
+
+TEST(Preparation, PageHeaderChildAfterATallTitleIsPrintedOncePerPage) {
+    // The title and its child fill most of page 1; the page header's child does not fit below them.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxReportTitle Name="T" Top="0" Height="250" Child="C"/>
+      <TfrxChild Name="C" Top="5" Height="10"/>
+      <TfrxPageHeader Name="PH" Top="10" Height="10" Child="PC"/>
+      <TfrxChild Name="PC" Top="15" Height="50"/>
+      <TfrxMasterData Name="M" Top="20" Height="100" RowCount="1"/>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"T", "C", "PH", "PC"}));
+    EXPECT_EQ(bandNames(r.Pages[1]), names({"PH", "PC", "M"}));
+}
