@@ -251,9 +251,17 @@ QString asText(const Value& v) {
     return {};
 }
 
+// Far beyond any printable text; variables adding themselves up could otherwise double a text until memory
+// runs out.
+constexpr qsizetype kMaxText = qsizetype{1} << 24;
+
 Value applyBinary(QChar op, const Value& a, const Value& b) {
-    if (op == u'+' && (isText(a) || isText(b)))
-        return Value(asText(a) + asText(b));
+    if (op == u'+' && (isText(a) || isText(b))) {
+        const QString left = asText(a), right = asText(b);
+        if (left.size() + right.size() > kMaxText)
+            throw ReportError(QStringLiteral("text too long"));
+        return Value(left + right);
+    }
     const double x = asNumber(a), y = asNumber(b);
     if (op == u'+')
         return Value(x + y);

@@ -116,16 +116,19 @@ public:
 
     Value name(const QString& identifier) override {
         const QString upper = identifier.toUpper();
-        for (auto& [varName, expr] : variables_) {
-            if (varName.compare(identifier, Qt::CaseInsensitive) != 0)
+        for (Variable& var : variables_) {
+            if (var.name.compare(identifier, Qt::CaseInsensitive) != 0)
                 continue;
-            if (!expr)
+            if (!var.expr)
                 return {};
+            if (var.generation == generation_)
+                return var.value;
             if (++variableDepth_ > 32)
                 throw ReportError(QStringLiteral("the variable \"%1\" refers to itself").arg(identifier));
-            Value v = evaluate(*expr, *this);
+            var.value = evaluate(*var.expr, *this);
+            var.generation = generation_;
             --variableDepth_;
-            return v;
+            return var.value;
         }
         if (upper == u"DATE")
             return Value(QDateTime(started_.date(), QTime(0, 0)));
@@ -164,6 +167,13 @@ private:
         std::vector<std::unique_ptr<CompiledBand>> all;
     };
 
+    // Nothing an expression reads changes while it is evaluated.
+    Value evaluateExpression(const ExprNode& node) {
+        ++generation_;
+        variableDepth_ = 0;
+        return evaluate(node, *this);
+    }
+
     [[noreturn]] static void expressionError(const TemplateObject& o, const QString& source,
                                              const ReportError& e) {
         throw ReportError(
@@ -193,7 +203,7 @@ private:
                 }
                 noteExpression(*expr);
             }
-            variables_.emplace_back(v.Name, std::move(expr));
+            variables_.push_back({v.Name, std::move(expr), 0, Value()});
         }
     }
 
@@ -272,7 +282,7 @@ private:
                 a.band = call->args[bandArg]->name;
                 if (call->args.size() > bandArg + 1) {
                     try {
-                        const Value flags = evaluate(*call->args[bandArg + 1], *this);
+                        const Value flags = evaluateExpression(*call->args[bandArg + 1]);
                         a.running = isNumber(flags) && (static_cast<qint64>(std::get<double>(flags)) & 2);
                     } catch (const ReportError& e) {
                         expressionError(*m.object, s.source, e);
@@ -503,7 +513,7 @@ private:
                 continue;
             Value v;
             try {
-                v = evaluate(*call->args[0], *this);
+                v = evaluateExpression(*call->args[0]);
             } catch (const ReportError& e) {
                 throw ReportError(QStringLiteral("%1: error in expression \"%2\": %3")
                                       .arg(bandName, call->name, e.message()));
@@ -559,7 +569,7 @@ private:
                 continue;
             }
             try {
-                text += show(evaluate(*s.expr, *this));
+                text += show(evaluateExpression(*s.expr));
             } catch (const ReportError& e) {
                 expressionError(o, s.source, e);
             }
@@ -634,7 +644,16 @@ private:
     int totalPages_;
     bool usesTotalPages_ = false;
     std::vector<QString> usedDataSets_;
-    std::vector<std::pair<QString, ExprPtr>> variables_;
+    // A variable keeps its value for the rest of one expression: variables naming each other several times
+    // over would otherwise be evaluated a number of times that doubles with each level.
+    struct Variable {
+        QString name;
+        ExprPtr expr;
+        quint64 generation = 0;
+        Value value;
+    };
+    std::vector<Variable> variables_;
+    quint64 generation_ = 1;
     int variableDepth_ = 0;
     std::vector<PageBands> pages_;
     std::vector<CompiledMemo> pageObjectMemos_;

@@ -418,3 +418,53 @@ TEST(Preparation, PageHeaderChildAfterATallTitleIsPrintedOncePerPage) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"T", "C", "PH", "PC"}));
     EXPECT_EQ(bandNames(r.Pages[1]), names({"PH", "PC", "M"}));
 }
+
+TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
+    // Each variable names the one before it twice: followed naively, v30 takes 2^29 lookups.
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* expected; // empty when preparation fails
+    };
+    const Case cases[] = {
+        {"numbers", "1", "536870912"},
+        {"texts that double up to 2^29 characters", "'ab'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string vars = std::string(R"(<item Name="v1" Value=")") + c.first + R"("/>)";
+        for (int k = 2; k <= 30; ++k)
+            vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                    "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+        const std::string xml = "<TfrxReport><Variables>" + vars +
+                                R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text="[v30]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        if (*c.expected) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
+        } else {
+            EXPECT_THROW(prepare(xml.c_str(), ds), ReportError);
+        }
+    }
+}
+
+TEST(Preparation, VariableIsEvaluatedAnewForEachRowAndCannotNameItself) {
+    const char* const xml = R"(<TfrxReport><Variables><item Name="dez" Value="&#60;Line#&#62; * 10"/>
+      <item Name="laco" Value="&#60;laco&#62; + 1"/></Variables>
+      <TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="20" RowCount="3">
+        <TfrxMemoView Name="V" Left="0" Top="0" Width="40" Height="20" Text="[dez] [dez + 1]"/>
+      </TfrxMasterData>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    ASSERT_EQ(r.Pages[0].Bands.size(), 3u);
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "V"), "10 11");
+    EXPECT_EQ(memoText(r.Pages[0].Bands[2], "V"), "30 31");
+
+    std::string looping(xml);
+    looping.replace(looping.find("[dez + 1]"), 9, "[laco]");
+    EXPECT_THROW(prepare(looping.c_str(), ds), ReportError);
+}
