@@ -247,7 +247,7 @@ QString asText(const Value& v) {
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? QStringLiteral("True") : QStringLiteral("False");
     if (const auto* t = std::get_if<QDateTime>(&v))
-        return t->toString(Qt::ISODate);
+        return t->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "report/ReportFormat.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -429,7 +431,8 @@ QDateTime dateTimeFromDays(double days) {
         return {};
     const double whole = std::floor(days);
     const auto ms = static_cast<qint64>(std::llround((days - whole) * 86400000.0));
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    // Days are wall-clock days: local clock changes must not move the hour.
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
     return base.addDays(static_cast<qint64>(whole)).addMSecs(ms);
 }
 

@@ -4,6 +4,8 @@
 #include "report/ReportExpression.h"
 #include "report/ReportPainter.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -130,10 +132,11 @@ public:
             --variableDepth_;
             return var.value;
         }
+        // Kept off the local time zone: a midnight that clocks skip would make the date invalid.
         if (upper == u"DATE")
-            return Value(QDateTime(started_.date(), QTime(0, 0)));
+            return Value(QDateTime(started_.date(), QTime(0, 0), QTimeZone::utc()));
         if (upper == u"TIME")
-            return Value(QDateTime(QDate(1899, 12, 30), started_.time()));
+            return Value(QDateTime(QDate(1899, 12, 30), started_.time(), QTimeZone::utc()));
         if (upper == u"PAGE" || upper == u"PAGE#")
             return Value(static_cast<double>(pageNumber_));
         if (upper == u"TOTALPAGES#" || upper == u"TOTALPAGES")

@@ -2,6 +2,8 @@
 #include "report/ReportExpression.h"
 #include "report/ReportFormat.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -56,6 +58,11 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
          "01/02/2024 13:45"},
         {"two-digit year", FormatKind::DateTime, "d/m/yy", afternoon, "1/2/24"},
         {"days as a date", FormatKind::DateTime, "dd/mm/yyyy", 45323.0, "01/02/2024"},
+        // Under the tests' time zone, clocks skipped from 00:00 to 01:00 on that day.
+        {"days as a date whose midnight local clocks skipped", FormatKind::DateTime, "dd/mm/yyyy hh:nn",
+         43408.0, "04/11/2018 00:00"},
+        {"days and a time across a clock change", FormatKind::DateTime, "dd/mm/yyyy hh:nn", 43408.75,
+         "04/11/2018 18:00"},
         {"boolean", FormatKind::Boolean, "Não,Sim", true, "Sim"},
         {"boolean false", FormatKind::Boolean, "Não,Sim", 0.0, "Não"},
     };
@@ -77,6 +84,8 @@ struct NoContext : ExpressionContext {
     Value name(const QString& n) override {
         if (n == u"Page#")
             return Value(3.0);
+        if (n == u"Date")
+            return Value(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()));
         throw ReportError(QStringLiteral("unknown name \"%1\"").arg(n));
     }
     Value aggregate(const ExprNode&) override { return Value(42.0); }
@@ -96,6 +105,7 @@ TEST(Expression, Evaluates) {
         {"10 / 4", 2.5},
         {"'a' + 'b'", QStringLiteral("ab")},
         {"'it''s'", QStringLiteral("it's")},
+        {"'em ' + Date", QStringLiteral("em 2024-03-05T00:00:00")},
         {"ds.\"Valor\"", QStringLiteral("<Valor>")},
         {"<ds.\"Valor\">", QStringLiteral("<Valor>")},
         {"Page# + 1", 4.0},

@@ -468,3 +468,14 @@ TEST(Preparation, VariableIsEvaluatedAnewForEachRowAndCannotNameItself) {
     looping.replace(looping.find("[dez + 1]"), 9, "[laco]");
     EXPECT_THROW(prepare(looping.c_str(), ds), ReportError);
 }
+
+TEST(Preparation, DateOfARunOnADayWhoseMidnightClocksSkipped) {
+    // Under the tests' time zone, clocks went from 00:00 to 01:00 on 4 November 2018.
+    reporttest::app();
+    const char* const xml = R"(<TfrxReport><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+      <TfrxMemoView Name="D" Text="[Date] [Time]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    const PreparedReport r =
+        prepareReport(readTemplate(QByteArray(xml)), DataSetRegistry(), BrazilianReportSettings(),
+                      QDateTime(QDate(2018, 11, 4), QTime(9, 30)));
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "D"), "04/11/2018 09:30:00");
+}
