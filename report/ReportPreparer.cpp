@@ -121,6 +121,8 @@ public:
         for (Variable& var : variables_) {
             if (var.name.compare(identifier, Qt::CaseInsensitive) != 0)
                 continue;
+            if (!var.error.isEmpty())
+                throw ReportError(var.error);
             if (!var.expr)
                 return {};
             if (var.generation == generation_)
@@ -194,19 +196,21 @@ private:
             noteExpression(*a);
     }
 
+    // A variable no memo uses may hold what the engine cannot read without failing the report.
     void compileVariables() {
         for (const TemplateVariable& v : tpl_.Variables) {
             ExprPtr expr;
+            QString error;
             if (!v.Value.trimmed().isEmpty()) {
                 try {
                     expr = parseExpression(v.Value);
+                    noteExpression(*expr);
                 } catch (const ReportError& e) {
-                    throw ReportError(QStringLiteral("%1: error in expression \"%2\": %3")
-                                          .arg(v.Name, v.Value, e.message()));
+                    error = QStringLiteral("%1: error in expression \"%2\": %3")
+                                .arg(v.Name, v.Value, e.message());
                 }
-                noteExpression(*expr);
             }
-            variables_.push_back({v.Name, std::move(expr), 0, Value()});
+            variables_.push_back({v.Name, std::move(expr), std::move(error), 0, Value()});
         }
     }
 
@@ -652,6 +656,7 @@ private:
     struct Variable {
         QString name;
         ExprPtr expr;
+        QString error; // why the value cannot be read
         quint64 generation = 0;
         Value value;
     };

@@ -479,3 +479,25 @@ TEST(Preparation, DateOfARunOnADayWhoseMidnightClocksSkipped) {
                       QDateTime(QDate(2018, 11, 4), QTime(9, 30)));
     EXPECT_EQ(memoText(r.Pages[0].Bands[0], "D"), "04/11/2018 09:30:00");
 }
+
+TEST(Preparation, VariableThatCannotBeReadFailsOnlyWhereItIsUsed) {
+    const char* const xml =
+        R"x(<TfrxReport><Variables><item Name="periodo" Value="FormatDateTime('mm/yyyy', Date)"/>
+      </Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+      <TfrxMemoView Name="M" Text="[Page#]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)x";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), "1");
+
+    std::string used(xml);
+    used.replace(used.find("[Page#]"), 7, "[periodo]");
+    try {
+        prepare(used.c_str(), ds);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "M: error in expression \"periodo\": periodo: error in expression "
+                  "\"FormatDateTime('mm/yyyy', Date)\": unknown function "
+                  "\"FormatDateTime\"");
+    }
+}
