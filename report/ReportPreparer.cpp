@@ -35,6 +35,8 @@ struct CompiledBand {
 
 struct Accumulator {
     const ExprNode* call = nullptr;
+    const TemplateObject* memo = nullptr;
+    QString source;   // the memo's expression holding the call
     QString function; // upper case
     QString band;     // the data band whose rows it adds up
     bool running = false;
@@ -284,6 +286,8 @@ private:
             for (const ExprNode* call : calls) {
                 Accumulator a;
                 a.call = call;
+                a.memo = m.object;
+                a.source = s.source;
                 a.function = call->name.toUpper();
                 const size_t bandArg = a.function == u"COUNT" ? 0 : 1;
                 a.band = call->args[bandArg]->name;
@@ -522,8 +526,7 @@ private:
             try {
                 v = evaluateExpression(*call->args[0]);
             } catch (const ReportError& e) {
-                throw ReportError(QStringLiteral("%1: error in expression \"%2\": %3")
-                                      .arg(bandName, call->name, e.message()));
+                expressionError(*a.memo, a.source, e);
             }
             if (const auto* d = std::get_if<double>(&v))
                 a.sum += *d;

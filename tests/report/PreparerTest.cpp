@@ -501,3 +501,22 @@ TEST(Preparation, VariableThatCannotBeReadFailsOnlyWhereItIsUsed) {
                   "\"FormatDateTime\"");
     }
 }
+
+TEST(Preparation, AggregateThatCannotAddARowNamesItsMemoAndExpression) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage>
+      <TfrxMasterData Name="MasterData1" Top="20" Height="20" DataSet="ds" DataSetName="ds"/>
+      <TfrxFooter Name="Footer1" Top="30" Height="20">
+        <TfrxMemoView Name="Total" Text="[SUM(&#60;ds.&#34;Fantasia&#34;&#62; * 2, MasterData1)]"/>
+      </TfrxFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(1);
+    try {
+        prepare(xml, ds);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(
+            e.message().toStdString(),
+            "Total: error in expression \"SUM(<ds.\"Fantasia\"> * 2, MasterData1)\": \"LOJA EXEMPLO LTDA\" "
+            "is not a number");
+    }
+}
