@@ -294,7 +294,9 @@ private:
                 if (call->args.size() > bandArg + 1) {
                     try {
                         const Value flags = evaluateExpression(*call->args[bandArg + 1]);
-                        a.running = isNumber(flags) && (static_cast<qint64>(std::get<double>(flags)) & 2);
+                        // Flags beyond a whole number's range hold no bits to read.
+                        a.running = isNumber(flags) && std::fabs(std::get<double>(flags)) < 9.0e15 &&
+                                    (static_cast<qint64>(std::get<double>(flags)) & 2);
                     } catch (const ReportError& e) {
                         expressionError(*m.object, s.source, e);
                     }

@@ -520,3 +520,17 @@ TEST(Preparation, AggregateThatCannotAddARowNamesItsMemoAndExpression) {
             "is not a number");
     }
 }
+
+TEST(Preparation, AggregateFlagsBeyondAWholeNumberAreNoRunningTotal) {
+    // Casting such flags to an integer is undefined behaviour, which a sanitizer build stops at.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="20" RowCount="2"/>
+      <TfrxFooter Name="F" Top="30" Height="20">
+        <TfrxMemoView Name="C" Text="[COUNT(M, 99999999999999999999)] [COUNT(M, 0 - 99999999999999999999)]"/>
+      </TfrxFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(memoText(*lastBand(r.Pages[0], "F"), "C"), "2 2");
+}
