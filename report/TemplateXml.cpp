@@ -221,8 +221,10 @@ QString resolveReferences(const QString& text) {
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
-        const qsizetype semi = c == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semi < 0 || semi - i > 10) {
+        // No reference is longer than "&#x10FFFF;": the ";" is only looked for that far.
+        const qsizetype near = c == u'&' ? QStringView(text).mid(i + 1, 10).indexOf(u';') : -1;
+        const qsizetype semi = near < 0 ? -1 : i + 1 + near;
+        if (semi < 0) {
             out += c;
             ++i;
             continue;

@@ -147,3 +147,17 @@ TEST(TemplateReader, EveryTruncationOfATemplateReadsOrFailsCleanly) {
         }
     }
 }
+
+TEST(TemplateReader, StrayAmpersandsAreKeptWithoutRescanningTheText) {
+    // Looking for the ";" of each "&" as far as the end of the text would take minutes here.
+    const QByteArray ampersands(1'000'000, '&');
+    const QByteArray bytes =
+        "<TfrxReport><TfrxReportPage><TfrxReportTitle Name=\"T\"><TfrxMemoView Name=\"M\" Text=\"" +
+        ampersands + "&#60;&amp;; &lt\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+    const ReportTemplate t = readTemplate(bytes);
+    ASSERT_EQ(t.Pages.size(), 1u);
+    ASSERT_EQ(t.Pages[0].Bands.size(), 1u);
+    ASSERT_EQ(t.Pages[0].Bands[0].Objects.size(), 1u);
+    EXPECT_EQ(t.Pages[0].Bands[0].Objects[0].Text,
+              QString::fromLatin1(ampersands) + QStringLiteral("<&; &lt"));
+}
