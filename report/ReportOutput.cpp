@@ -7,6 +7,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+
+#include <vector>
 
 namespace report {
 namespace {
@@ -18,20 +21,16 @@ QPageLayout layoutOf(const PreparedPage& page) {
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-} // namespace
-
-void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int from, int to) {
-    const int count = static_cast<int>(report.Pages.size());
-    const int first = from <= 0 ? 1 : std::min(from, count);
-    const int last = to <= 0 ? count : std::min(to, count);
-    if (count == 0 || first > last)
+void renderSequence(const PreparedReport& report, QPagedPaintDevice& device, const std::vector<int>& pages) {
+    if (pages.empty())
         return;
-    device.setPageLayout(layoutOf(report.Pages[static_cast<size_t>(first - 1)]));
+    device.setPageLayout(layoutOf(report.Pages[static_cast<size_t>(pages.front() - 1)]));
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("The output device cannot be painted on"));
-    for (int n = first; n <= last; ++n) {
-        if (n > first) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int n = pages[i];
+        if (i > 0) {
             device.setPageLayout(layoutOf(report.Pages[static_cast<size_t>(n - 1)]));
             device.newPage();
         }
@@ -42,6 +41,39 @@ void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int fr
         painter.restore();
     }
     painter.end();
+}
+
+std::vector<int> pageSequence(const PreparedReport& report, int from, int to, int copies, bool collate) {
+    const int count = static_cast<int>(report.Pages.size());
+    const int first = from <= 0 ? 1 : std::min(from, count);
+    const int last = to <= 0 ? count : std::min(to, count);
+    std::vector<int> pages;
+    if (count == 0 || first > last)
+        return pages;
+    copies = std::max(1, copies);
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            for (int n = first; n <= last; ++n)
+                pages.push_back(n);
+    } else {
+        for (int n = first; n <= last; ++n)
+            pages.insert(pages.end(), static_cast<size_t>(copies), n);
+    }
+    return pages;
+}
+
+} // namespace
+
+void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int from, int to) {
+    renderSequence(report, device, pageSequence(report, from, to, 1, true));
+}
+
+void printReport(const PreparedReport& report, QPrinter& printer) {
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    renderSequence(report, printer,
+                   pageSequence(report, range ? printer.fromPage() : 0, range ? printer.toPage() : 0, copies,
+                                printer.collateCopies()));
 }
 
 void PdfExport::exportReport(const PreparedReport& report, const QString& path) const {

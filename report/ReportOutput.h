@@ -4,11 +4,17 @@
 
 #include <QPagedPaintDevice>
 
+class QPrinter;
+
 namespace report {
 
 // Raises ReportError when the device cannot be painted on. Pages run from `from` to `to`, 1-based and
 // inclusive; 0 for both means every page.
 void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int from = 0, int to = 0);
+
+// Prints the printer's page range, and makes the copies asked for itself when the printer cannot (a PDF
+// file, a printer system without copies), collated or not as asked. Raises ReportError.
+void printReport(const PreparedReport& report, QPrinter& printer);
 
 // The PDF export filter: one PDF page per prepared page, at the page's own paper size.
 class PdfExport {

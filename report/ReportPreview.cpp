@@ -406,8 +406,7 @@ void ReportPreview::print() {
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    renderPages(shown_, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    printReport(shown_, printer);
 }
 
 void ReportPreview::pageSetup() {

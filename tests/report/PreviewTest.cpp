@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -149,4 +150,49 @@ TEST(Preview, ExampleTemplateExportsToPdf) {
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total de notas:\\s+3\\b"))))
         << text.toStdString();
+}
+
+TEST(Preview, PrintingMakesTheCopiesThePrinterCannotMake) {
+    reporttest::app();
+    PreparedReport report;
+    for (int n = 1; n <= 3; ++n) {
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 200, 20);
+        memo.Text = QStringLiteral("PAGINA%1").arg(n);
+        report.Pages.emplace_back().Objects.push_back(memo);
+    }
+    struct Case {
+        int copies;
+        bool collate;
+        int from, to;
+        const char* pages;
+    };
+    const Case cases[] = {{1, true, 0, 0, "123"},
+                          {2, true, 0, 0, "123123"},
+                          {2, false, 0, 0, "112233"},
+                          {3, true, 2, 3, "232323"},
+                          {2, false, 2, 2, "22"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(pdf);
+        ASSERT_FALSE(printer.supportsMultipleCopies()) << "a PDF file makes no copies of its own";
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        printReport(report, printer);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        QString printed;
+        for (const QString& page : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f'))
+            if (const qsizetype at = page.indexOf(QStringLiteral("PAGINA")); at >= 0)
+                printed += page.at(at + 6);
+        EXPECT_EQ(printed.toStdString(), std::string(c.pages));
+    }
 }
