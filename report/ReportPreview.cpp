@@ -5,15 +5,18 @@
 #include "report/ReportPainter.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -35,6 +38,92 @@ constexpr int kGap = 12;
 constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
 const QString kPdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
 const QString kPreparedFilter = QStringLiteral("Relatório preparado (*.rpp)");
+
+struct PageSettings {
+    double width, height, left, top, right, bottom; // millimetres, sizes in the page's orientation
+    bool landscape;
+};
+
+// Qt's own page setup dialog replaces a sheet size its printer does not list (every custom size when no
+// printer is installed) by a standard one, so accepting it unchanged would change the paper.
+bool editPageSettings(QWidget* parent, PageSettings& page) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("pageSetupDialog"));
+    dialog.setWindowTitle(QStringLiteral("Configurar página"));
+    auto* form = new QFormLayout(&dialog);
+    auto spin = [&](const QString& name, const QString& label, double value, double min, double max) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setObjectName(name);
+        box->setDecimals(2);
+        box->setRange(min, max);
+        box->setSuffix(QStringLiteral(" mm"));
+        box->setValue(value);
+        form->addRow(label, box);
+        return box;
+    };
+    struct Paper {
+        const char16_t* name;
+        double width, height; // portrait
+    };
+    static constexpr Paper kPapers[] = {
+        {u"A4", 210, 297}, {u"A5", 148, 210}, {u"Carta", 215.9, 279.4}, {u"Ofício", 215.9, 355.6}};
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("paper"));
+    paper->addItem(QStringLiteral("Personalizado"));
+    for (const Paper& p : kPapers)
+        paper->addItem(QString::fromUtf16(p.name));
+    for (size_t i = 0; i < std::size(kPapers); ++i) {
+        const double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
+        if (std::abs(shorter - kPapers[i].width) < 0.05 && std::abs(longer - kPapers[i].height) < 0.05)
+            paper->setCurrentIndex(static_cast<int>(i) + 1);
+    }
+    form->addRow(QStringLiteral("Papel:"), paper);
+    auto* orientation = new QComboBox(&dialog);
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItems({QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
+    orientation->setCurrentIndex(page.landscape ? 1 : 0);
+    form->addRow(QStringLiteral("Orientação:"), orientation);
+    QDoubleSpinBox* width =
+        spin(QStringLiteral("paperWidth"), QStringLiteral("Largura:"), page.width, 1, 10000);
+    QDoubleSpinBox* height =
+        spin(QStringLiteral("paperHeight"), QStringLiteral("Altura:"), page.height, 1, 10000);
+    QDoubleSpinBox* left =
+        spin(QStringLiteral("leftMargin"), QStringLiteral("Margem esquerda:"), page.left, 0, 5000);
+    QDoubleSpinBox* top =
+        spin(QStringLiteral("topMargin"), QStringLiteral("Margem superior:"), page.top, 0, 5000);
+    QDoubleSpinBox* right =
+        spin(QStringLiteral("rightMargin"), QStringLiteral("Margem direita:"), page.right, 0, 5000);
+    QDoubleSpinBox* bottom =
+        spin(QStringLiteral("bottomMargin"), QStringLiteral("Margem inferior:"), page.bottom, 0, 5000);
+    // Sizes are kept in the page's orientation: turning the page swaps them.
+    QObject::connect(orientation, &QComboBox::currentIndexChanged, &dialog, [width, height] {
+        const double w = width->value();
+        width->setValue(height->value());
+        height->setValue(w);
+    });
+    QObject::connect(paper, &QComboBox::activated, &dialog, [=](int index) {
+        if (index <= 0)
+            return;
+        const Paper& p = kPapers[static_cast<size_t>(index - 1)];
+        const bool turned = orientation->currentIndex() == 1;
+        width->setValue(turned ? p.height : p.width);
+        height->setValue(turned ? p.width : p.height);
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    page = {width->value(),
+            height->value(),
+            left->value(),
+            top->value(),
+            right->value(),
+            bottom->value(),
+            orientation->currentIndex() == 1};
+    return true;
+}
 
 } // namespace
 
@@ -412,30 +501,20 @@ void ReportPreview::print() {
 void ReportPreview::pageSetup() {
     if (!report_ || report_->Template().Pages.empty())
         return;
-    TemplatePage& first = report_->Template().Pages.front();
-    QPrinter printer;
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(std::min(first.PaperWidth, first.PaperHeight),
-                                     std::max(first.PaperWidth, first.PaperHeight)),
-                              QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                    first.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF(first.LeftMargin, first.TopMargin, first.RightMargin, first.BottomMargin),
-                    QPageLayout::Millimeter));
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const TemplatePage& first = report_->Template().Pages.front();
+    PageSettings page{first.PaperWidth,  first.PaperHeight,  first.LeftMargin, first.TopMargin,
+                      first.RightMargin, first.BottomMargin, first.Landscape};
+    if (!editPageSettings(this, page))
         return;
-    const QPageLayout layout = printer.pageLayout();
-    const QSizeF size = layout.fullRect(QPageLayout::Millimeter).size();
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
     for (TemplatePage& p : report_->Template().Pages) {
-        p.PaperWidth = size.width();
-        p.PaperHeight = size.height();
-        p.Landscape = layout.orientation() == QPageLayout::Landscape;
+        p.PaperWidth = page.width;
+        p.PaperHeight = page.height;
+        p.Landscape = page.landscape;
         p.PaperSize = 256;
-        p.LeftMargin = margins.left();
-        p.TopMargin = margins.top();
-        p.RightMargin = margins.right();
-        p.BottomMargin = margins.bottom();
+        p.LeftMargin = std::min(page.left, page.width / 2);
+        p.TopMargin = std::min(page.top, page.height / 2);
+        p.RightMargin = std::min(page.right, page.width / 2);
+        p.BottomMargin = std::min(page.bottom, page.height / 2);
     }
     report_->PrepareReport();
     shown_ = report_->Prepared();

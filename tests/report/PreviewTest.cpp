@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -194,5 +195,40 @@ TEST(Preview, PrintingMakesTheCopiesThePrinterCannotMake) {
             if (const qsizetype at = page.indexOf(QStringLiteral("PAGINA")); at >= 0)
                 printed += page.at(at + 6);
         EXPECT_EQ(printed.toStdString(), std::string(c.pages));
+    }
+}
+
+TEST(Preview, PageSetupKeepsACustomSheetAndTurnsIt) {
+    // The example's sheet, 215.9 x 219.5 mm, is no standard size.
+    for (const bool turn : {false, true}) {
+        SCOPED_TRACE(turn);
+        ExampleReport example(2);
+        ReportPreview preview(&example.report);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog && dialog != &preview);
+            seen = true;
+            auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paper"));
+            ASSERT_TRUE(paper);
+            EXPECT_EQ(paper->currentIndex(), 0) << "a custom sheet";
+            if (turn) {
+                auto* orientation = dialog->findChild<QComboBox*>(QStringLiteral("orientation"));
+                ASSERT_TRUE(orientation);
+                orientation->setCurrentIndex(1);
+            }
+            dialog->accept();
+        });
+        preview.findChild<QAction*>(QStringLiteral("pbPageSetup"))->trigger();
+        ASSERT_TRUE(seen);
+        ASSERT_GE(preview.pageCount(), 1);
+        const PreparedPage& page = preview.shownReport().Pages[0];
+        EXPECT_DOUBLE_EQ(page.PaperWidth, turn ? 219.5 : 215.9);
+        EXPECT_DOUBLE_EQ(page.PaperHeight, turn ? 215.9 : 219.5);
+        EXPECT_EQ(page.Landscape, turn);
+        EXPECT_DOUBLE_EQ(page.LeftMargin, 10);
+        EXPECT_DOUBLE_EQ(page.TopMargin, 10);
+        EXPECT_DOUBLE_EQ(page.RightMargin, 10);
+        EXPECT_DOUBLE_EQ(page.BottomMargin, 10);
     }
 }
