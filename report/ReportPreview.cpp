@@ -461,8 +461,9 @@ void ReportPreview::exportPdf(const QString& path) {
 }
 
 void ReportPreview::quickExport() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), {}, kPdfFilter);
+    // The PDF export filter is set up to replace an existing file without a prompt.
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), {},
+                                                      kPdfFilter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         exportPdf(path);
 }

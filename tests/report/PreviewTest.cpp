@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -230,5 +231,23 @@ TEST(Preview, PageSetupKeepsACustomSheetAndTurnsIt) {
         EXPECT_DOUBLE_EQ(page.TopMargin, 10);
         EXPECT_DOUBLE_EQ(page.RightMargin, 10);
         EXPECT_DOUBLE_EQ(page.BottomMargin, 10);
+    }
+}
+
+TEST(Preview, PdfExportOverwritesWithoutAsking) {
+    ExampleReport example(1);
+    ReportPreview preview(&example.report);
+    for (const char* button : {"pbExportQuick", "exportPdf"}) {
+        SCOPED_TRACE(button);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            seen = true;
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            dialog->reject();
+        });
+        preview.findChild<QAction*>(QString::fromLatin1(button))->trigger();
+        EXPECT_TRUE(seen);
     }
 }
