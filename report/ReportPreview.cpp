@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -29,7 +28,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 namespace {
@@ -127,9 +128,12 @@ bool editPageSettings(QWidget* parent, PageSettings& page) {
 
 } // namespace
 
-PageView::PageView(QWidget* parent) : QWidget(parent) {
+PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
     setBackgroundRole(QPalette::Dark);
-    setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
 }
 
 void PageView::setPages(const PreparedReport* report) {
@@ -143,48 +147,81 @@ void PageView::setZoom(double zoom) {
 }
 
 void PageView::relayout() {
-    rects_.clear();
-    int y = kGap, width = 0;
+    slots_.clear();
+    qint64 y = kGap;
+    int width = 0;
     if (report_)
         for (const PreparedPage& p : report_->Pages) {
             const QSizeF size = pageSizePixels(p) * zoom_;
-            const QRect r(kGap, y, static_cast<int>(std::ceil(size.width())),
-                          static_cast<int>(std::ceil(size.height())));
-            rects_.push_back(r);
-            y = r.bottom() + 1 + kGap;
-            width = std::max(width, r.width());
+            const Slot slot{y, static_cast<int>(std::ceil(size.width())),
+                            static_cast<int>(std::ceil(size.height()))};
+            slots_.push_back(slot);
+            y += slot.height + kGap;
+            width = std::max(width, slot.width);
         }
-    // Centre the pages in the view's width.
-    const int total = width + 2 * kGap;
-    resize(std::max(total, parentWidget() ? parentWidget()->width() : total), y);
-    for (QRect& r : rects_)
-        r.moveLeft(std::max(kGap, (this->width() - r.width()) / 2));
-    update();
+    height_ = y;
+    width_ = width + 2 * kGap;
+    updateScrollBars();
+    viewport()->update();
 }
 
-QRect PageView::pageRect(int n) const {
-    if (n < 0 || static_cast<size_t>(n) >= rects_.size())
-        return {};
-    return rects_[static_cast<size_t>(n)];
+void PageView::updateScrollBars() {
+    const qint64 scrollable = std::max<qint64>(0, height_ - viewport()->height());
+    // A scroll bar counts in 32 bits: past that, one step stands for several pixels.
+    unit_ = scrollable / std::numeric_limits<int>::max() + 1;
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, static_cast<int>(scrollable / unit_));
+    v->setPageStep(std::max(1, static_cast<int>(viewport()->height() / unit_)));
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, width_ - viewport()->width()));
+    h->setPageStep(viewport()->width());
 }
 
-int PageView::pageAt(int y) const {
-    for (size_t i = 0; i < rects_.size(); ++i)
-        if (y <= rects_[i].bottom() + kGap)
-            return static_cast<int>(i);
-    return rects_.empty() ? 0 : static_cast<int>(rects_.size()) - 1;
+qint64 PageView::pageTop(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= slots_.size())
+        return 0;
+    return slots_[static_cast<size_t>(n)].top;
 }
 
-QSize PageView::sizeHint() const {
-    return size();
+int PageView::pageAt(qint64 y) const {
+    // The first page whose bottom gap reaches y.
+    const auto it = std::lower_bound(slots_.begin(), slots_.end(), y,
+                                     [](const Slot& s, qint64 v) { return s.top + s.height - 1 + kGap < v; });
+    if (it == slots_.end())
+        return slots_.empty() ? 0 : static_cast<int>(slots_.size()) - 1;
+    return static_cast<int>(it - slots_.begin());
+}
+
+qint64 PageView::scrollTop() const {
+    return static_cast<qint64>(verticalScrollBar()->value()) * unit_;
+}
+
+void PageView::scrollToTop(qint64 y) {
+    // Rounded up, so that the page starting at y is the one in sight.
+    const qint64 step = y <= 0 ? 0 : (y + unit_ - 1) / unit_;
+    verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(step, verticalScrollBar()->maximum())));
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
 }
 
 void PageView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    for (size_t i = 0; i < rects_.size(); ++i) {
-        const QRect& r = rects_[i];
-        if (!r.intersects(event->rect()))
-            continue;
+    if (!report_)
+        return;
+    QPainter painter(viewport());
+    const qint64 top = scrollTop();
+    // The pages are centred in the viewport's width when they fit in it.
+    const int left =
+        width_ <= viewport()->width() ? (viewport()->width() - width_) / 2 : -horizontalScrollBar()->value();
+    const QRect area = event->rect();
+    for (size_t i = static_cast<size_t>(pageAt(top + area.top())); i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (s.top - top > area.bottom())
+            break;
+        const QRect r(left + kGap + (width_ - 2 * kGap - s.width) / 2, static_cast<int>(s.top - top), s.width,
+                      s.height);
         painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 80));
         painter.fillRect(r, Qt::white);
         painter.save();
@@ -216,16 +253,12 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent),
         if (row >= 0)
             goToPage(row);
     });
-    scroll_ = new QScrollArea(splitter);
-    scroll_->setObjectName(QStringLiteral("pages"));
-    scroll_->setBackgroundRole(QPalette::Dark);
-    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    view_ = new PageView;
-    scroll_->setWidget(view_);
+    view_ = new PageView(splitter);
+    view_->setObjectName(QStringLiteral("pages"));
     splitter->setStretchFactor(1, 1);
     buildToolBar();
     layout->addWidget(splitter, 1);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
     refresh();
 }
 
@@ -381,14 +414,14 @@ void ReportPreview::updateNavigator() {
 int ReportPreview::currentPage() const {
     if (pageCount() == 0)
         return 0;
-    return view_->pageAt(scroll_->verticalScrollBar()->value() + kGap);
+    return view_->pageAt(view_->scrollTop() + kGap);
 }
 
 void ReportPreview::goToPage(int n) {
     if (pageCount() == 0)
         return;
     n = std::clamp(n, 0, pageCount() - 1);
-    scroll_->verticalScrollBar()->setValue(view_->pageRect(n).top() - kGap);
+    view_->scrollToTop(view_->pageTop(n) - kGap);
     updateNavigator();
 }
 
@@ -414,7 +447,7 @@ void ReportPreview::fitWholePage() {
     if (pageCount() == 0)
         return;
     const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(currentPage())]);
-    const QSize area = scroll_->viewport()->size() - QSize(2 * kGap, 2 * kGap);
+    const QSize area = view_->viewport()->size() - QSize(2 * kGap, 2 * kGap);
     setZoom(std::min(area.width() / size.width(), area.height() / size.height()));
 }
 
@@ -422,7 +455,7 @@ void ReportPreview::fitPageWidth() {
     if (pageCount() == 0)
         return;
     const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(currentPage())]);
-    setZoom((scroll_->viewport()->width() - 2 * kGap) / size.width());
+    setZoom((view_->viewport()->width() - 2 * kGap) / size.width());
 }
 
 bool ReportPreview::findText(const QString& text, int from) {

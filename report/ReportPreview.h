@@ -3,13 +3,13 @@
 // tools, edit and navigator buttons.
 #include "report/PreparedReport.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 
 #include <functional>
 
 class QAction;
 class QListWidget;
-class QScrollArea;
 class QSpinBox;
 class QLabel;
 
@@ -17,26 +17,40 @@ namespace report {
 
 class Report;
 
-// Paints the pages one below the other at the zoom factor.
-class PageView : public QWidget {
+// Paints the pages one below the other at the zoom factor. Only the pages in sight are painted, and
+// positions are kept in 64 bits: a long report at a large zoom is far taller than a widget can be.
+class PageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PageView(QWidget* parent = nullptr);
     void setPages(const PreparedReport* report);
     void setZoom(double zoom);
     double zoom() const { return zoom_; }
-    QRect pageRect(int n) const;
-    int pageAt(int y) const;
-    QSize sizeHint() const override;
+    // Top of page n in the view's whole height, in pixels; 0 when there is no such page.
+    qint64 pageTop(int n) const;
+    // The page at height y of the view's whole height (the last page below the end).
+    int pageAt(qint64 y) const;
+    // The height of the view's whole height shown at the top of the viewport, and scrolling to one.
+    qint64 scrollTop() const;
+    void scrollToTop(qint64 y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Slot {
+        qint64 top;
+        int width, height;
+    };
     const PreparedReport* report_ = nullptr;
     double zoom_ = 1.0;
-    std::vector<QRect> rects_;
+    std::vector<Slot> slots_;
+    qint64 height_ = 0;
+    int width_ = 0;
+    qint64 unit_ = 1; // pixels per step of the vertical scroll bar
     void relayout();
+    void updateScrollBars();
 };
 
 class ReportPreview : public QDialog {
@@ -80,7 +94,6 @@ private:
 
     Report* report_;
     PreparedReport shown_;
-    QScrollArea* scroll_ = nullptr;
     PageView* view_ = nullptr;
     QListWidget* outline_ = nullptr;
     QSpinBox* pageBox_ = nullptr;

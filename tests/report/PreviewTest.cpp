@@ -5,6 +5,7 @@
 #include "report/ReportPainter.h"
 #include "report/ReportPreview.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
@@ -249,5 +250,59 @@ TEST(Preview, PdfExportOverwritesWithoutAsking) {
         });
         preview.findChild<QAction*>(QString::fromLatin1(button))->trigger();
         EXPECT_TRUE(seen);
+    }
+}
+
+TEST(Preview, EveryPageOfALongReportIsReachable) {
+    reporttest::app();
+    // Far taller, at the largest zoom, than a widget may be; the tall sheets beyond what 32 bits count.
+    for (const auto& [count, sheet] : {std::pair{3000, 297.0}, std::pair{8000, 10000.0}}) {
+        SCOPED_TRACE(count);
+        PreparedReport many;
+        many.Pages.resize(static_cast<size_t>(count));
+        for (PreparedPage& p : many.Pages)
+            p.PaperHeight = sheet;
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 300, 20);
+        memo.Text = QStringLiteral("ULTIMA");
+        many.Pages.back().Objects.push_back(memo);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("muitas.rpp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        savePreparedReport(many, f);
+        f.close();
+        ReportPreview preview(nullptr);
+        preview.resize(800, 600);
+        preview.show();
+        preview.openPrepared(f.fileName());
+        const int last = count - 1;
+        for (double zoom : {1.0, 8.0}) {
+            SCOPED_TRACE(zoom);
+            preview.setZoom(zoom);
+            QApplication::processEvents();
+            preview.goToPage(last);
+            QApplication::processEvents();
+            EXPECT_EQ(preview.currentPage(), last);
+            preview.goToPage(last / 2);
+            EXPECT_EQ(preview.currentPage(), last / 2);
+            EXPECT_TRUE(preview.findText(QStringLiteral("ultima"), 0));
+            EXPECT_EQ(preview.currentPage(), last);
+        }
+        if (count != 3000)
+            continue;
+        // The page in sight is painted.
+        auto* pages = preview.findChild<QAbstractScrollArea*>(QStringLiteral("pages"));
+        ASSERT_TRUE(pages);
+        preview.setZoom(1.0);
+        preview.goToPage(last);
+        const QImage shot = pages->viewport()->grab().toImage();
+        int dark = 0, white = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                dark += qGray(shot.pixel(x, y)) < 100;
+                white += shot.pixel(x, y) == qRgb(255, 255, 255);
+            }
+        EXPECT_GT(white, shot.width() * shot.height() / 4);
+        EXPECT_GT(dark, 20);
     }
 }
