@@ -566,8 +566,13 @@ void ReportPreview::fillOutline() {
     outline_->clear();
     for (int n = 0; n < pageCount(); ++n) {
         const QSizeF size = pageSizePixels(shown_.Pages[static_cast<size_t>(n)]);
-        const double scale = 120.0 / size.width();
-        QImage image(QSize(120, std::max(1, static_cast<int>(size.height() * scale))), QImage::Format_RGB32);
+        // Within the icon's box: a very tall, narrow sheet scaled to the box's width alone would make an
+        // image of hundreds of megabytes.
+        const QSize box = outline_->iconSize();
+        const double scale = std::min(box.width() / size.width(), box.height() / size.height());
+        QImage image(QSize(std::max(1, static_cast<int>(size.width() * scale)),
+                           std::max(1, static_cast<int>(size.height() * scale))),
+                     QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.scale(scale, scale);

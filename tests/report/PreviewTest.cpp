@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -304,5 +305,41 @@ TEST(Preview, EveryPageOfALongReportIsReachable) {
             }
         EXPECT_GT(white, shot.width() * shot.height() / 4);
         EXPECT_GT(dark, 20);
+    }
+}
+
+TEST(Preview, OutlineThumbnailsFitTheirBox) {
+    reporttest::app();
+    struct Sheet {
+        double width, height;
+    };
+    // A sheet as narrow and as tall as a template may have; a wide one; the example's.
+    for (const Sheet sheet : {Sheet{1, 10000}, Sheet{10000, 1}, Sheet{215.9, 219.5}}) {
+        SCOPED_TRACE(sheet.height);
+        PreparedReport r;
+        r.Pages.resize(20);
+        for (PreparedPage& p : r.Pages) {
+            p.PaperWidth = sheet.width;
+            p.PaperHeight = sheet.height;
+            p.LeftMargin = p.RightMargin = p.TopMargin = p.BottomMargin = 0;
+        }
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("estreitas.rpp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        savePreparedReport(r, f);
+        f.close();
+        ReportPreview preview(nullptr);
+        preview.openPrepared(f.fileName());
+        preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
+        auto* outline = preview.findChild<QListWidget*>(QStringLiteral("outline"));
+        ASSERT_TRUE(outline);
+        ASSERT_EQ(outline->count(), 20);
+        for (int i = 0; i < outline->count(); ++i) {
+            const QList<QSize> sizes = outline->item(i)->icon().availableSizes();
+            ASSERT_EQ(sizes.size(), 1);
+            EXPECT_LE(sizes[0].width(), outline->iconSize().width());
+            EXPECT_LE(sizes[0].height(), outline->iconSize().height());
+            EXPECT_GE(std::max(sizes[0].width(), sizes[0].height()), 119);
+        }
     }
 }
