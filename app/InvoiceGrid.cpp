@@ -112,11 +112,13 @@ void InvoiceGrid::deleteRecord() {
 
 void InvoiceGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != QAbstractItemView::EditingState) {
-        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        // The keys of the numeric keypad act as the ones of the editing block.
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
             guarded(this, [this] { insertRecord(); });
             return;
         }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
             guarded(this, [this] { deleteRecord(); });
             return;
         }
