@@ -44,6 +44,8 @@ TEST(GridKeyboard, InsertAndCtrlDeleteActOnTheCurrentRecord) {
         {"Ctrl+Delete of the keypad", Target::Grid, Qt::Key_Delete, Qt::ControlModifier | Qt::KeypadModifier,
          "30,20"},
         {"Delete alone", Target::Grid, Qt::Key_Delete, Qt::NoModifier, "30,10,20"},
+        // Typed into the filter row, the keys belong to the filter, never to the records.
+        {"Insert in the filter row", Target::FilterRow, Qt::Key_Insert, Qt::NoModifier, "30,10,20"},
     };
     const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
     for (const Case& c : cases) {
