@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,17 @@ TEST_F(HeaderFilter, PickingAValueFiltersTheViewButNotTheTable) {
     pick(kValor, u"(Todos)"_s);
     EXPECT_EQ(gridColumn(kNumero), (QStringList{u"30"_s, u"10"_s, u"20"_s, u"9"_s}));
     EXPECT_FALSE(buttonHighlighted(kValor));
+}
+
+TEST_F(HeaderFilter, TheOpenListTakesTheKeys) {
+    const QPointer<app::HeaderFilterPopup> popup = openPopup(kNumero);
+    ASSERT_NE(popup, nullptr);
+    // Through the window, as the platform delivers keys to an open drop-down.
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_EQ(gridColumn(kNumero), (QStringList{u"10"_s}));
 }
 
 TEST_F(HeaderFilter, EveryColumnsFiltersMustPass) {
