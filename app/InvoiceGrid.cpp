@@ -34,7 +34,10 @@ InvoiceGrid::InvoiceGrid(InvoiceModel& model, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    connect(header_, &FilterHeader::filterChanged, proxy_, &InvoiceFilterProxy::setColumnFilter);
+    connect(header_, &FilterHeader::filterChanged, this, [this](int column, const QString& text) {
+        finishEditing();
+        proxy_->setColumnFilter(column, text);
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_, &FilterHeader::placeEditors);
     connect(header_, &FilterHeader::filterButtonPressed, this,
             [this](int column) { guarded(this, [&] { openFilterPopup(column); }); });
@@ -79,8 +82,24 @@ HeaderFilterPopup* InvoiceGrid::filterPopup() const {
 }
 
 void InvoiceGrid::setValueFilter(int column, const std::optional<QString>& value) {
+    finishEditing();
     proxy_->setValueFilter(column, value);
     header_->setColumnFiltered(column, value.has_value());
+}
+
+// A filter that hides the row under an open editor would have the editor commit while the proxy is still
+// rebuilding its rows, which corrupts the proxy's memory: the edit is settled before any filter changes.
+void InvoiceGrid::finishEditing() {
+    if (state() != QAbstractItemView::EditingState) {
+        return;
+    }
+    // The view keeps its cell editors as direct children of the viewport.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 }
 
 void InvoiceGrid::insertRecord() {

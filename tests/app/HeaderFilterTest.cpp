@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using apptest::invoiceXml;
 using apptest::ModalSeen;
 using apptest::writeFile;
@@ -199,6 +202,33 @@ TEST_F(HeaderFilter, EveryColumnsFiltersMustPass) {
     EXPECT_EQ(gridColumn(kNumero), QStringList()) << "10 has the value but not the text";
     header().filterEditor(kNumero)->clear();
     EXPECT_EQ(gridColumn(kNumero), (QStringList{u"10"_s}));
+}
+
+TEST_F(HeaderFilter, AFilterHidingTheRowUnderAnOpenEditorKeepsTheEdit) {
+    struct Case {
+        const char* name;
+        std::function<void()> filter;
+    };
+    const Case cases[] = {
+        {"a value picked from the drop-down", [this] { pick(kFantasia, u"Mercado Exemplo Ltda"_s); }},
+        // As a text dropped into the filter row leaves the cell editor open.
+        {"a text put into the filter row", [this] { header().filterEditor(kFantasia)->setText(u"merc"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        header().filterEditor(kFantasia)->clear();
+        importFolder();
+        grid().setCurrentIndex(grid().model()->index(1, kNumero));
+        QTest::keyClicks(&grid(), u"7"_s);
+        const QList<QLineEdit*> editors = grid().viewport()->findChildren<QLineEdit*>();
+        ASSERT_TRUE(std::any_of(editors.begin(), editors.end(), [](const QLineEdit* e) {
+            return e->isVisible();
+        })) << "the cell is being edited";
+        c.filter();
+        QApplication::processEvents();
+        EXPECT_EQ(tableNumbers().join(u',').toStdString(), "30,7,20,9");
+        EXPECT_EQ(gridColumn(kNumero).join(u',').toStdString(), "30,20,9");
+    }
 }
 
 TEST_F(HeaderFilter, TheTitleSortsAndTheButtonOnlyOpensTheList) {
