@@ -3,6 +3,7 @@
 #include "app/AppStyle.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -150,6 +151,16 @@ void FilterHeader::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QHeaderView::mouseReleaseEvent(event);
+}
+
+void FilterHeader::keyPressEvent(QKeyEvent* event) {
+    // A key a filter editor leaves unused comes here on its way to the grid, where Insert would add a
+    // record while the user types a filter.
+    if (event->key() == Qt::Key_Insert) {
+        event->accept();
+        return;
+    }
+    QHeaderView::keyPressEvent(event);
 }
 
 void FilterHeader::updateGeometries() {

@@ -29,6 +29,8 @@ HeaderFilterPopup::HeaderFilterPopup(const QStringList& values, const std::optio
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(list_);
     setFocusProxy(list_);
+    // An open popup is given the keys of its focus widget, and without one only Escape would act.
+    list_->setFocus();
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->addItem(u"(Todos)"_s);

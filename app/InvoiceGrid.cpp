@@ -34,7 +34,10 @@ InvoiceGrid::InvoiceGrid(InvoiceModel& model, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    connect(header_, &FilterHeader::filterChanged, proxy_, &InvoiceFilterProxy::setColumnFilter);
+    connect(header_, &FilterHeader::filterChanged, this, [this](int column, const QString& text) {
+        finishEditing();
+        proxy_->setColumnFilter(column, text);
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_, &FilterHeader::placeEditors);
     connect(header_, &FilterHeader::filterButtonPressed, this,
             [this](int column) { guarded(this, [&] { openFilterPopup(column); }); });
@@ -79,8 +82,24 @@ HeaderFilterPopup* InvoiceGrid::filterPopup() const {
 }
 
 void InvoiceGrid::setValueFilter(int column, const std::optional<QString>& value) {
+    finishEditing();
     proxy_->setValueFilter(column, value);
     header_->setColumnFiltered(column, value.has_value());
+}
+
+// A filter that hides the row under an open editor would have the editor commit while the proxy is still
+// rebuilding its rows, which corrupts the proxy's memory: the edit is settled before any filter changes.
+void InvoiceGrid::finishEditing() {
+    if (state() != QAbstractItemView::EditingState) {
+        return;
+    }
+    // The view keeps its cell editors as direct children of the viewport.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 }
 
 void InvoiceGrid::insertRecord() {
@@ -112,11 +131,13 @@ void InvoiceGrid::deleteRecord() {
 
 void InvoiceGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != QAbstractItemView::EditingState) {
-        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        // The keys of the numeric keypad act as the ones of the editing block.
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
             guarded(this, [this] { insertRecord(); });
             return;
         }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
             guarded(this, [this] { deleteRecord(); });
             return;
         }

@@ -36,6 +36,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Commits and closes the open cell editor, if any.
+    void finishEditing();
+
     InvoiceModel& model_;
     InvoiceFilterProxy* proxy_;
     FilterHeader* header_;

@@ -15,10 +15,15 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using apptest::invoiceXml;
 using apptest::ModalSeen;
@@ -173,6 +178,17 @@ TEST_F(HeaderFilter, PickingAValueFiltersTheViewButNotTheTable) {
     EXPECT_FALSE(buttonHighlighted(kValor));
 }
 
+TEST_F(HeaderFilter, TheOpenListTakesTheKeys) {
+    const QPointer<app::HeaderFilterPopup> popup = openPopup(kNumero);
+    ASSERT_NE(popup, nullptr);
+    // Through the window, as the platform delivers keys to an open drop-down.
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_EQ(gridColumn(kNumero), (QStringList{u"10"_s}));
+}
+
 TEST_F(HeaderFilter, EveryColumnsFiltersMustPass) {
     pick(kFantasia, u"Mercado Exemplo Ltda"_s);
     EXPECT_EQ(gridColumn(kNumero), (QStringList{u"30"_s, u"20"_s, u"9"_s}));
@@ -186,6 +202,33 @@ TEST_F(HeaderFilter, EveryColumnsFiltersMustPass) {
     EXPECT_EQ(gridColumn(kNumero), QStringList()) << "10 has the value but not the text";
     header().filterEditor(kNumero)->clear();
     EXPECT_EQ(gridColumn(kNumero), (QStringList{u"10"_s}));
+}
+
+TEST_F(HeaderFilter, AFilterHidingTheRowUnderAnOpenEditorKeepsTheEdit) {
+    struct Case {
+        const char* name;
+        std::function<void()> filter;
+    };
+    const Case cases[] = {
+        {"a value picked from the drop-down", [this] { pick(kFantasia, u"Mercado Exemplo Ltda"_s); }},
+        // As a text dropped into the filter row leaves the cell editor open.
+        {"a text put into the filter row", [this] { header().filterEditor(kFantasia)->setText(u"merc"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        header().filterEditor(kFantasia)->clear();
+        importFolder();
+        grid().setCurrentIndex(grid().model()->index(1, kNumero));
+        QTest::keyClicks(&grid(), u"7"_s);
+        const QList<QLineEdit*> editors = grid().viewport()->findChildren<QLineEdit*>();
+        ASSERT_TRUE(std::any_of(editors.begin(), editors.end(), [](const QLineEdit* e) {
+            return e->isVisible();
+        })) << "the cell is being edited";
+        c.filter();
+        QApplication::processEvents();
+        EXPECT_EQ(tableNumbers().join(u',').toStdString(), "30,7,20,9");
+        EXPECT_EQ(gridColumn(kNumero).join(u',').toStdString(), "30,20,9");
+    }
 }
 
 TEST_F(HeaderFilter, TheTitleSortsAndTheButtonOnlyOpensTheList) {
