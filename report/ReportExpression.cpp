@@ -1,6 +1,7 @@
 #include "report/ReportExpression.h"
 
 #include "report/ReportError.h"
+#include "report/ReportFormat.h"
 
 #include <cmath>
 
@@ -224,9 +225,17 @@ private:
     int nodes_ = 0;
 };
 
+// A date-time counts days since 1899-12-30, its time as the fraction, as templates do date arithmetic on it.
+double daysOf(const QDateTime& t) {
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(t.date())) +
+           t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 double asNumber(const Value& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d;
+    if (const auto* t = std::get_if<QDateTime>(&v))
+        return daysOf(*t);
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (const auto* s = std::get_if<QString>(&v)) {
@@ -263,10 +272,12 @@ Value applyBinary(QChar op, const Value& a, const Value& b) {
         return Value(left + right);
     }
     const double x = asNumber(a), y = asNumber(b);
+    // A date moved by a number of days is still a date; the difference of two dates is a number of days.
+    const bool dated = (isDate(a) && !isDate(b)) || (op == u'+' && isDate(b) && !isDate(a));
     if (op == u'+')
-        return Value(x + y);
+        return dated ? Value(dateTimeFromDays(x + y)) : Value(x + y);
     if (op == u'-')
-        return Value(x - y);
+        return dated ? Value(dateTimeFromDays(x - y)) : Value(x - y);
     if (op == u'*')
         return Value(x * y);
     // An empty page of a report must not fail on an average over no rows: x/0 prints empty.

@@ -120,6 +120,24 @@ TEST(Expression, Evaluates) {
     }
 }
 
+TEST(Expression, DatesMoveByDays) {
+    struct Case {
+        const char* text;
+        const char* expected; // under the short date format, or the general number format
+    };
+    const Case cases[] = {
+        {"Date + 1", "06/03/2024"},  {"1 + Date", "06/03/2024"},
+        {"Date - 30", "04/02/2024"}, {"Date + 0.5", "05/03/2024 12:00:00"},
+        {"Date - Date", "0"},        {"Date - (Date - 7)", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NoContext ctx;
+        const Value v = evaluate(*parseExpression(QString::fromUtf8(c.text)), ctx);
+        EXPECT_EQ(formatValue(v, DisplayFormat{}, BrazilianReportSettings()).toStdString(), c.expected);
+    }
+}
+
 TEST(Expression, RejectsWhatItCannotRead) {
     struct Case {
         const char* text;
