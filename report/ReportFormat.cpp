@@ -247,14 +247,23 @@ QString pictureFormat(double value, const QString& mask, const Separators& sep) 
     if (!std::isfinite(value))
         return nonFinite(value);
     const QStringList sections = splitSections(mask);
+    const auto usable = [&sections](qsizetype i) { return sections.size() > i && !sections.at(i).isEmpty(); };
     qsizetype index = 0;
-    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
+    if (value < 0 && usable(1))
         index = 1;
-    if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
+    if (value == 0 && usable(2))
         index = 2;
-    const Picture p = parsePicture(sections.at(index));
+    Picture p = parsePicture(sections.at(index));
     Decimal d = toDecimal(value);
     roundDecimals(d, p.fractionMax);
+    // What prints as zero is a zero: it takes the zero section, or the positive one, never the negative one.
+    if (d.digits.empty() && index != 2) {
+        const qsizetype zeroIndex = usable(2) ? 2 : 0;
+        if (zeroIndex != index) {
+            index = zeroIndex;
+            p = parsePicture(sections.at(index));
+        }
+    }
     std::string whole = integerDigits(d);
     if (whole == "0" && p.integerZeros == 0)
         whole.clear();
