@@ -1,5 +1,6 @@
 #include "report/ReportFormat.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -410,13 +411,49 @@ QString formatNumeric(const Value& value, const DisplayFormat& format, const Rep
     return printfFormat(number, format.FormatStr, settings, sep);
 }
 
+// A data set may hold its dates as text in the short date format, a time of day possibly after it.
+bool dateFromText(const QString& text, const ReportSettings& settings, QDateTime& out) {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*([0-9]{1,4})[^0-9\s]([0-9]{1,2})[^0-9\s]([0-9]{1,4})(?:\s+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?)?\s*$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    QString order;
+    for (const QChar c : settings.ShortDateFormat.toLower())
+        if ((c == u'd' || c == u'm' || c == u'y') && !order.contains(c))
+            order += c;
+    if (order.size() != 3)
+        order = QStringLiteral("dmy");
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = match.captured(i + 1);
+        if (order.at(i) == u'd') {
+            day = part.toInt();
+        } else if (order.at(i) == u'm') {
+            month = part.toInt();
+        } else {
+            year = part.toInt();
+            if (part.size() <= 2)
+                year += year < 50 ? 2000 : 1900;
+        }
+    }
+    const QDate date(year, month, day);
+    QTime time(0, 0);
+    if (match.hasCaptured(4))
+        time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return false;
+    out = QDateTime(date, time, QTimeZone::utc());
+    return true;
+}
+
 QString formatDate(const Value& value, const DisplayFormat& format, const ReportSettings& settings) {
     QDateTime t;
     if (const auto* dt = std::get_if<QDateTime>(&value))
         t = *dt;
     else if (const auto* d = std::get_if<double>(&value))
         t = dateTimeFromDays(*d);
-    else
+    else if (const auto* s = std::get_if<QString>(&value); !s || !dateFromText(*s, settings, t))
         return textOf(value, settings, settings.DecimalSeparator);
     return formatDateTime(format.FormatStr.isEmpty() ? settings.ShortDateFormat : format.FormatStr, t);
 }
