@@ -264,8 +264,18 @@ QString asText(const Value& v) {
 // runs out.
 constexpr qsizetype kMaxText = qsizetype{1} << 24;
 
+bool isNumericText(const Value& v) {
+    const auto* s = std::get_if<QString>(&v);
+    bool ok = false;
+    if (s)
+        s->trimmed().toDouble(&ok);
+    return ok;
+}
+
 Value applyBinary(QChar op, const Value& a, const Value& b) {
-    if (op == u'+' && (isText(a) || isText(b))) {
+    // A number and a text of digits (a field the data set keeps as text) add up; any other text joins.
+    const bool numbers = (isNumber(a) && isNumericText(b)) || (isNumericText(a) && isNumber(b));
+    if (op == u'+' && (isText(a) || isText(b)) && !numbers) {
         const QString left = asText(a), right = asText(b);
         if (left.size() + right.size() > kMaxText)
             throw ReportError(QStringLiteral("text too long"));

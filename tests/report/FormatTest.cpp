@@ -128,6 +128,12 @@ TEST(Expression, Evaluates) {
         {"SUM(<ds.\"Valor\">, MasterData1) + 1", 43.0},
         {"count(MasterData1, 2)", 42.0},
         {"1 / 0", Value()},
+        {"'10' + 5", 15.0},
+        {"5 + ' 10 '", 15.0},
+        {"'1.5' + 1", 2.5},
+        {"'1' + '2'", QStringLiteral("12")},
+        {"'n. ' + 5", QStringLiteral("n. 5")},
+        {"'' + 5", QStringLiteral("5")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
