@@ -455,7 +455,8 @@ QString formatDate(const Value& value, const DisplayFormat& format, const Report
         t = dateTimeFromDays(*d);
     else if (const auto* s = std::get_if<QString>(&value); !s || !dateFromText(*s, settings, t))
         return textOf(value, settings, settings.DecimalSeparator);
-    return formatDateTime(format.FormatStr.isEmpty() ? settings.ShortDateFormat : format.FormatStr, t);
+    return formatDateTime(format.FormatStr.isEmpty() ? settings.ShortDateFormat : format.FormatStr, t,
+                          settings);
 }
 
 QString formatBoolean(const Value& value, const DisplayFormat& format, const ReportSettings& settings) {
@@ -483,6 +484,10 @@ QDateTime dateTimeFromDays(double days) {
 }
 
 QString formatDateTime(const QString& pattern, const QDateTime& value) {
+    return formatDateTime(pattern, value, ReportSettings());
+}
+
+QString formatDateTime(const QString& pattern, const QDateTime& value, const ReportSettings& settings) {
     if (!value.isValid())
         return {};
     const QDate date = value.date();
@@ -505,8 +510,13 @@ QString formatDateTime(const QString& pattern, const QDateTime& value) {
             ++run;
         auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
         auto pick = [&](int n) { return run >= 2 ? two(n) : QString::number(n); };
-        if (lower == u'd') {
+        // Three letters name the day or month in short, four or more in full; these are never minutes.
+        if (lower == u'd' && run >= 3) {
+            out += (run >= 4 ? settings.LongDayNames : settings.ShortDayNames).value(date.dayOfWeek() % 7);
+        } else if (lower == u'd') {
             out += pick(date.day());
+        } else if (lower == u'm' && run >= 3) {
+            out += (run >= 4 ? settings.LongMonthNames : settings.ShortMonthNames).value(date.month() - 1);
         } else if (lower == u'm') {
             out += afterHour ? pick(time.minute()) : pick(date.month());
         } else if (lower == u'y') {

@@ -93,6 +93,30 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
     }
 }
 
+TEST(DisplayFormat, DatePatternsNameTheMonthAndTheDay) {
+    struct Case {
+        const char* formatStr;
+        Value value;
+        const char* expected;
+    };
+    const QDateTime thursday(QDate(2024, 2, 1), QTime(13, 45, 7));
+    const Case cases[] = {
+        {"mmmm/yyyy", thursday, "fevereiro/2024"},
+        {"dd 'de' mmmm 'de' yyyy", QStringLiteral("05/03/2024"), "05 de março de 2024"},
+        {"dd-mmm-yy", thursday, "01-fev-24"},
+        {"ddd dd/mm", thursday, "qui 01/02"},
+        {"dddd, dd/mm/yyyy", thursday, "quinta-feira, 01/02/2024"},
+        {"hh:mm mmm", thursday, "13:45 fev"},
+    };
+    DisplayFormat f;
+    f.Kind = FormatKind::DateTime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formatStr);
+        f.FormatStr = QString::fromUtf8(c.formatStr);
+        EXPECT_EQ(formatValue(c.value, f, BrazilianReportSettings()).toStdString(), c.expected);
+    }
+}
+
 namespace {
 
 struct NoContext : ExpressionContext {
