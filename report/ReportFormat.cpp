@@ -494,6 +494,21 @@ QString formatDateTime(const QString& pattern, const QDateTime& value, const Rep
     const QTime time = value.time();
     QString out;
     bool afterHour = false;
+    const bool pm = time.hour() >= 12;
+    // An am/pm or a/p marker anywhere outside quotes puts every hour on a twelve-hour clock.
+    QString unquoted;
+    for (qsizetype k = 0; k < pattern.size(); ++k) {
+        const QChar c = pattern.at(k);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = pattern.indexOf(c, k + 1);
+            k = end < 0 ? pattern.size() : end;
+            unquoted += u' ';
+        } else {
+            unquoted += c.toLower();
+        }
+    }
+    const bool twelveHour =
+        unquoted.contains(QStringLiteral("am/pm")) || unquoted.contains(QStringLiteral("a/p"));
     qsizetype i = 0;
     while (i < pattern.size()) {
         const QChar c = pattern.at(i);
@@ -503,6 +518,17 @@ QString formatDateTime(const QString& pattern, const QDateTime& value, const Rep
             const qsizetype stop = end < 0 ? pattern.size() : end;
             out += pattern.mid(i + 1, stop - i - 1);
             i = stop + 1;
+            continue;
+        }
+        // The marker prints in the letters and case the pattern gives it.
+        if (pattern.mid(i, 5).compare(QStringLiteral("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += pattern.mid(pm ? i + 3 : i, 2);
+            i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 3).compare(QStringLiteral("a/p"), Qt::CaseInsensitive) == 0) {
+            out += pattern.at(pm ? i + 2 : i);
+            i += 3;
             continue;
         }
         qsizetype run = 1;
@@ -523,7 +549,7 @@ QString formatDateTime(const QString& pattern, const QDateTime& value, const Rep
             out +=
                 run <= 2 ? two(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
         } else if (lower == u'h') {
-            out += pick(time.hour());
+            out += pick(twelveHour ? (time.hour() + 11) % 12 + 1 : time.hour());
         } else if (lower == u'n') {
             out += pick(time.minute());
         } else if (lower == u's') {

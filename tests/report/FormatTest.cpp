@@ -117,6 +117,28 @@ TEST(DisplayFormat, DatePatternsNameTheMonthAndTheDay) {
     }
 }
 
+TEST(DisplayFormat, DatePatternsWithAMarkerUseATwelveHourClock) {
+    struct Case {
+        const char* formatStr;
+        QTime time;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"hh:nn am/pm", QTime(13, 5), "01:05 pm"}, {"h:nn AM/PM", QTime(0, 30), "12:30 AM"},
+        {"h:nn a/p", QTime(11, 59), "11:59 a"},    {"hh:mm", QTime(13, 5), "13:05"},
+        {"hh 'am/pm'", QTime(13, 5), "13 am/pm"},
+    };
+    DisplayFormat f;
+    f.Kind = FormatKind::DateTime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formatStr);
+        f.FormatStr = QString::fromUtf8(c.formatStr);
+        EXPECT_EQ(
+            formatValue(QDateTime(QDate(2024, 2, 1), c.time), f, BrazilianReportSettings()).toStdString(),
+            c.expected);
+    }
+}
+
 namespace {
 
 struct NoContext : ExpressionContext {
