@@ -243,16 +243,29 @@ private:
                 m.segments.push_back({text.mid(pos, start - pos), {}, nullptr});
             Segment s;
             s.source = text.mid(start + open.size(), end - start - open.size());
-            try {
-                s.expr = parseExpression(s.source);
-            } catch (const ReportError& e) {
-                expressionError(o, s.source, e);
+            // A variable's whole name between the delimiters names it, even when it holds blanks.
+            if (isVariableName(s.source.trimmed())) {
+                s.expr = std::make_unique<ExprNode>();
+                s.expr->kind = ExprNode::Kind::Name;
+                s.expr->name = s.source.trimmed();
+            } else {
+                try {
+                    s.expr = parseExpression(s.source);
+                } catch (const ReportError& e) {
+                    expressionError(o, s.source, e);
+                }
             }
             noteExpression(*s.expr);
             m.segments.push_back(std::move(s));
             pos = end + close.size();
         }
         return m;
+    }
+
+    bool isVariableName(const QString& text) const {
+        return std::any_of(variables_.begin(), variables_.end(), [&text](const Variable& v) {
+            return v.name.compare(text, Qt::CaseInsensitive) == 0;
+        });
     }
 
     static qsizetype matchingClose(const QString& text, qsizetype from, const QString& open,

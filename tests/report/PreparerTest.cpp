@@ -534,3 +534,18 @@ TEST(Preparation, AggregateFlagsBeyondAWholeNumberAreNoRunningTotal) {
     ASSERT_EQ(r.Pages.size(), 1u);
     EXPECT_EQ(memoText(*lastBand(r.Pages[0], "F"), "C"), "2 2");
 }
+
+TEST(Preparation, VariableWhoseNameHasBlanksPrintsWhenAMemoNamesIt) {
+    const char* const xml = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?><TfrxReport>
+      <Variables><item Name=" var"/><item Name="Data inicial" Value="'01/01/2024'"/>
+        <item Name="Período" Value="&#60;Data inicial&#62; + ' a 31/01/2024'"/></Variables>
+      <TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+        <TfrxMemoView Name="A" Text="De [Data inicial]"/>
+        <TfrxMemoView Name="B" Text="[ Período ]"/>
+      </TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "A"), "De 01/01/2024");
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "B"), "01/01/2024 a 31/01/2024");
+}
