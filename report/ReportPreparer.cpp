@@ -102,7 +102,8 @@ public:
 
     PreparedReport run() {
         for (size_t i = 0; i < tpl_.Pages.size(); ++i)
-            runPage(tpl_.Pages[i], pages_[i]);
+            if (tpl_.Pages[i].Visible)
+                runPage(tpl_.Pages[i], pages_[i]);
         return std::move(out_);
     }
 
@@ -328,7 +329,7 @@ private:
                          [](const TemplateBand* a, const TemplateBand* b) { return a->Top < b->Top; });
         std::map<const TemplateBand*, CompiledBand*> compiled;
         for (const TemplateBand* b : order) {
-            if (b->Kind == BandKind::Unsupported)
+            if (b->Kind == BandKind::Unsupported && page.Visible)
                 throw ReportError(
                     QStringLiteral("%1: bands of the kind %2 are not supported").arg(b->Name, b->ClassName));
             auto cb = std::make_unique<CompiledBand>();

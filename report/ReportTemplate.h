@@ -110,6 +110,7 @@ struct TemplatePage {
     double LeftMargin = 10, RightMargin = 10, TopMargin = 10, BottomMargin = 10;
     FontOverride Font;
     bool TitleBeforeHeader = true;
+    bool Visible = true; // a hidden page is kept in the template but not printed
     std::vector<TemplateBand> Bands;
     std::vector<TemplateObject> Objects; // lying on the page itself: drawn once on its first sheet
 };

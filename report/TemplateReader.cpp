@@ -263,6 +263,7 @@ TemplatePage readPage(const XmlElement& e, bool utf8) {
     p.BottomMargin = std::clamp(a.real("BottomMargin", 10), 0.0, p.PaperHeight / 2);
     p.Font = readFont(a);
     p.TitleBeforeHeader = a.flag("TitleBeforeHeader", true);
+    p.Visible = a.flag("Visible", true);
     for (const XmlElement& child : e.Children) {
         const QString cls = QString::fromLatin1(child.Name);
         if (isBand(cls))

@@ -549,3 +549,23 @@ TEST(Preparation, VariableWhoseNameHasBlanksPrintsWhenAMemoNamesIt) {
     EXPECT_EQ(memoText(r.Pages[0].Bands[0], "A"), "De 01/01/2024");
     EXPECT_EQ(memoText(r.Pages[0].Bands[0], "B"), "01/01/2024 a 31/01/2024");
 }
+
+TEST(Preparation, HiddenReportPageIsNotPrinted) {
+    // A second page kept in the template but hidden, holding a band kind the engine does not lay out.
+    const char* const xml = R"(<TfrxReport>
+      <TfrxReportPage Name="Page1" PaperWidth="100" PaperHeight="100">
+        <TfrxReportTitle Name="T1" Top="0" Height="20">
+          <TfrxMemoView Name="P" Width="100" Height="20" Text="[Page#] de [TotalPages#]"/>
+        </TfrxReportTitle>
+      </TfrxReportPage>
+      <TfrxReportPage Name="Page2" Visible="False" PaperWidth="100" PaperHeight="100">
+        <TfrxReportTitle Name="T2" Top="0" Height="20"/>
+        <TfrxGroupHeader Name="G" Top="30" Height="20"/>
+      </TfrxReportPage>
+    </TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"T1"}));
+    EXPECT_EQ(memoText(r.Pages[0].Bands[0], "P"), "1 de 1");
+}
