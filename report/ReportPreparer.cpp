@@ -329,7 +329,7 @@ private:
                          [](const TemplateBand* a, const TemplateBand* b) { return a->Top < b->Top; });
         std::map<const TemplateBand*, CompiledBand*> compiled;
         for (const TemplateBand* b : order) {
-            if (b->Kind == BandKind::Unsupported && page.Visible)
+            if (b->Kind == BandKind::Unsupported && page.Visible && b->Visible)
                 throw ReportError(
                     QStringLiteral("%1: bands of the kind %2 are not supported").arg(b->Name, b->ClassName));
             auto cb = std::make_unique<CompiledBand>();

@@ -550,10 +550,12 @@ TEST(Preparation, VariableWhoseNameHasBlanksPrintsWhenAMemoNamesIt) {
     EXPECT_EQ(memoText(r.Pages[0].Bands[0], "B"), "01/01/2024 a 31/01/2024");
 }
 
-TEST(Preparation, HiddenReportPageIsNotPrinted) {
-    // A second page kept in the template but hidden, holding a band kind the engine does not lay out.
+TEST(Preparation, HiddenPageOrBandOfAnUnsupportedKindIsNotPrinted) {
+    // A second page kept in the template but hidden, holding a band kind the engine does not lay out; a
+    // hidden band of such a kind on the printed page prints nothing either.
     const char* const xml = R"(<TfrxReport>
       <TfrxReportPage Name="Page1" PaperWidth="100" PaperHeight="100">
+        <TfrxOverlay Name="Marca" Top="50" Height="20" Visible="False"/>
         <TfrxReportTitle Name="T1" Top="0" Height="20">
           <TfrxMemoView Name="P" Width="100" Height="20" Text="[Page#] de [TotalPages#]"/>
         </TfrxReportTitle>
