@@ -32,6 +32,21 @@ int narrow1252(char16_t c) {
     return -1;
 }
 
+// The system's best fit for a character the code page lacks: the Latin letters with a diacritic of
+// U+0100-U+017F become their base letter, the fullwidth forms of ASCII become ASCII; "?" for the rest.
+char narrowBestFit1252(char16_t c) {
+    static constexpr std::string_view kLatinExtendedA = "AaAaAaCcCcCcCcDd??EeEeEeEeEeGgGgGgGgHh??IiIiIiIi"
+                                                        "I???JjKk?LlLlLl??LlNnNnNn???OoOoOo??RrRrRrSsSsSs"
+                                                        "SsTtTt??UuUuUuUuUuUuWwYyYZzZzZz?";
+    if (c >= 0x100 && c < 0x180) {
+        return kLatinExtendedA[c - 0x100u];
+    }
+    if (c >= 0xFF01 && c <= 0xFF5E) {
+        return static_cast<char>(c - 0xFF01 + 0x21);
+    }
+    return '?';
+}
+
 } // namespace
 
 bool FitsAnsiHigh(char16_t c) {
@@ -248,7 +263,7 @@ AnsiString NativeToAnsi(StringView s) {
         if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             ++i;
         }
-        out[o++] = '?';
+        out[o++] = narrowBestFit1252(s[i]);
         ++i;
     }
     out.resize(o);
@@ -321,7 +336,8 @@ size_t Utf8ToAnsiInPlace(AnsiString& bytes, size_t from, size_t to, size_t at) {
         i = decodeAt(input, i, cp);
         // A character beyond the BMP is a surrogate pair, and narrowing makes one "?" of the pair.
         const int b = cp < 0x10000 ? narrow1252(static_cast<char16_t>(cp)) : -1;
-        bytes[at++] = b >= 0 ? static_cast<char>(static_cast<uint8_t>(b)) : '?';
+        bytes[at++] = b >= 0 ? static_cast<char>(static_cast<uint8_t>(b))
+                             : (cp < 0x10000 ? narrowBestFit1252(static_cast<char16_t>(cp)) : '?');
     }
     return at;
 }

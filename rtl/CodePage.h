@@ -16,7 +16,8 @@ bool FitsAnsiHigh(char16_t c);
 inline bool FitsAnsi(char16_t c) {
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || FitsAnsiHigh(c);
 }
-// One byte per character; a character the code page lacks becomes "?".
+// One byte per character; a character the code page lacks becomes its best-fit character (the base letter
+// of an accented Latin letter, the ASCII of a fullwidth form), else "?".
 AnsiString NativeToAnsi(StringView s);
 // Never fails: one U+FFFD per malformed sequence.
 String Utf8ToNative(std::string_view bytes);

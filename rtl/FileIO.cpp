@@ -93,7 +93,8 @@ std::string bytesFromName(StringView name) {
 
 [[noreturn]] void throwOpenError(const String& path, int error) {
     std::error_code ec;
-    fs::path full = fs::absolute(fs::path(bytesFromName(path)), ec);
+    // The full path as the system expands it: "." and ".." folders and doubled separators resolved.
+    const fs::path full = fs::absolute(fs::path(bytesFromName(path)), ec).lexically_normal();
     const String shown = ec ? path : nameFromBytes(full.string());
     throw EFOpenError(u"Cannot open file \"" + shown + u"\". " +
                       FromUtf8(std::error_code(error, std::generic_category()).message()));

@@ -30,6 +30,36 @@ TEST(CodePage, NarrowingReplacesMissingCharactersByQuestionMark) {
     EXPECT_EQ(rtl::NativeToAnsi(String(1, u'\xd800')), "?"); // lone surrogate
 }
 
+TEST(CodePage, NarrowingGivesTheBestFitCharacterWhereTheCodePageHasOne) {
+    struct Case {
+        const char* name;
+        String text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a with macron", u"\u0100\u0101", "Aa"},
+        {"c with acute", u"\u0106\u0107", "Cc"},
+        {"e with ogonek", u"\u0118\u0119", "Ee"},
+        {"l with stroke", u"\u0141\u0142", "Ll"},
+        {"o with double acute", u"\u0150\u0151", "Oo"},
+        {"z with dot above", u"\u017b\u017c", "Zz"},
+        {"capital i with dot above", u"\u0130", "I"},
+        {"fullwidth forms", u"\uff01\uff10\uff21\uff41\uff5e", "!0Aa~"},
+        {"letters the code page holds stay exact", u"\u0160\u0161\u0178\u017d", "\x8a\x9a\x9f\x8e"},
+        {"no best fit", u"\u4e00\u0416", "??"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rtl::NativeToAnsi(c.text), c.expected);
+        // The load road narrows UTF-8 bytes in place; it gives the same.
+        std::string bytes = rtl::NativeToUtf8(c.text);
+        bytes.resize(rtl::Utf8ToAnsiInPlace(bytes, 0, bytes.size(), 0));
+        EXPECT_EQ(bytes, c.expected);
+    }
+    EXPECT_EQ(rtl::NativeToAnsi(u"\u0141\u00f3d\u017a"), "L\xf3"
+                                                         "dz");
+}
+
 TEST(CodePage, FitsAnsiExactlyWhenNarrowingAndReadingBackKeepTheCharacter) {
     for (uint32_t c = 0; c <= 0xFFFF; ++c) {
         const String one(1, static_cast<char16_t>(c));

@@ -58,6 +58,23 @@ TEST_F(FileIO, ReadAllBytesOfAMissingFileRaisesWithTheFullPath) {
                      u"Cannot open file \"" + native(dir_) + u"\". Is a directory");
 }
 
+TEST_F(FileIO, TheOpenErrorShowsThePathWithoutDotFoldersOrDoubledSeparators) {
+    const String expected =
+        u"Cannot open file \"" + native(dir_ / "missing.xml") + u"\". No such file or directory";
+    const struct {
+        const char* name;
+        String path;
+    } cases[] = {
+        {"a folder and its parent", native(dir_) + u"/sub/../missing.xml"},
+        {"the current folder", native(dir_) + u"/./missing.xml"},
+        {"a doubled separator", native(dir_) + u"//missing.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MSG(rtl::ReadAllBytes(c.path), rtl::EFOpenError, expected);
+    }
+}
+
 TEST_F(FileIO, FindEntriesMatchesIgnoringCaseAndSortsByName) {
     write("b.XML", "");
     write("A.xml", "");
