@@ -225,17 +225,12 @@ private:
     int nodes_ = 0;
 };
 
-// A date-time counts days since 1899-12-30, its time as the fraction, as templates do date arithmetic on it.
-double daysOf(const QDateTime& t) {
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(t.date())) +
-           t.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 double asNumber(const Value& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d;
+    // Templates do date arithmetic in days.
     if (const auto* t = std::get_if<QDateTime>(&v))
-        return daysOf(*t);
+        return daysFromDateTime(*t);
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (const auto* s = std::get_if<QString>(&v)) {

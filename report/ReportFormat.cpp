@@ -390,10 +390,10 @@ QString textOf(const Value& value, const ReportSettings& settings, QChar decimal
     if (const auto* t = std::get_if<QDateTime>(&value)) {
         // A date-time without a date part is a time of day and prints as one.
         if (t->date() == QDate(1899, 12, 30) && t->time() != QTime(0, 0))
-            return formatDateTime(QStringLiteral("hh:nn:ss"), *t);
-        QString out = formatDateTime(settings.ShortDateFormat, *t);
+            return formatDateTime(QStringLiteral("hh:nn:ss"), *t, settings);
+        QString out = formatDateTime(settings.ShortDateFormat, *t, settings);
         if (t->time() != QTime(0, 0))
-            out += u' ' + formatDateTime(QStringLiteral("hh:nn:ss"), *t);
+            out += u' ' + formatDateTime(QStringLiteral("hh:nn:ss"), *t, settings);
         return out;
     }
     return {};
@@ -483,8 +483,9 @@ QDateTime dateTimeFromDays(double days) {
     return base.addDays(static_cast<qint64>(whole)).addMSecs(ms);
 }
 
-QString formatDateTime(const QString& pattern, const QDateTime& value) {
-    return formatDateTime(pattern, value, ReportSettings());
+double daysFromDateTime(const QDateTime& value) {
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(value.date())) +
+           value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 QString formatDateTime(const QString& pattern, const QDateTime& value, const ReportSettings& settings) {

@@ -20,11 +20,11 @@ QString formatValue(const Value& value, const DisplayFormat& format, const Repor
 
 // The general number format: up to 15 significant digits, scientific only for very large or small values.
 QString formatGeneral(double value, QChar decimalSeparator);
-// Day/month/year/hour/minute patterns (dd, mm, yyyy, hh, nn, ss); an "mm" right after an hour is minutes.
-QString formatDateTime(const QString& pattern, const QDateTime& value);
-// The same, with ddd/dddd and mmm/mmmm naming the day and month in the settings' names.
+// Day/month/year/hour/minute patterns (dd, mm, yyyy, hh, nn, ss); an "mm" right after an hour is minutes;
+// ddd/dddd and mmm/mmmm name the day and month in the settings' names.
 QString formatDateTime(const QString& pattern, const QDateTime& value, const ReportSettings& settings);
-// Days since 1899-12-30, the time as the fraction.
+// Days since 1899-12-30, the time as the fraction, and back.
 QDateTime dateTimeFromDays(double days);
+double daysFromDateTime(const QDateTime& value);
 
 } // namespace report
