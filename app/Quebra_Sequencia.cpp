@@ -4,7 +4,9 @@
 #include "app/HandlerGuard.h"
 #include "app/Principal.h"
 #include "app/QtText.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Variants.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +20,23 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rounding a fraction typed into a cell would take it for a neighbouring invoice and hide or invent a gap,
+// so a number that is not whole fails as text that is no number does.
+int32_t invoiceNumber(const rtl::Variant& value) {
+    const int32_t number = value.AsInteger();
+    int64_t plain = 0;
+    if (value.kind() == rtl::Variant::Kind::Text && !rtl::TryStrToInt64(value.AsString(), plain) &&
+        value.AsDouble() != static_cast<double>(number)) {
+        throw rtl::EVariantTypeCastError(
+            u"Could not convert variant of type (UnicodeString) into type (Integer)");
+    }
+    return number;
+}
+
+} // namespace
 
 TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), principal_(principal) {
@@ -77,7 +96,7 @@ void TfrmQuebra::FormShow() {
     vetor.reserve(static_cast<size_t>(std::clamp(N, 0, principal_.ds1.rowCount())));
     // Table order, whatever the grid's sorting or filtering.
     for (int32_t i = 0; i < N; ++i) {
-        vetor.push_back(principal_.ds1.GetValue(i, 1).AsInteger());
+        vetor.push_back(invoiceNumber(principal_.ds1.GetValue(i, 1)));
     }
     insertionSort(vetor, N - 1);
     const QString missing = missingNumbers(vetor);

@@ -87,6 +87,7 @@ TEST_F(Gap, ListsEachMissingNumberOnceInAscendingOrder) {
         {"repeated number", {{1, u"1"}, {1, u"2"}, {1, u"2"}, {1, u"4"}}, lines({3})},
         {"series ignored", {{1, u"10"}, {2, u"12"}}, lines({11})},
         {"negative numbers typed in", {{1, u"-2"}, {1, u"1"}}, lines({-1, 0})},
+        {"whole numbers typed with separators", {{1, u"1.003"}, {1, u"1.000,0"}}, lines({1001, 1002})},
         {"no rows", {}, QString()},
     };
     for (const Case& c : cases) {
@@ -126,6 +127,13 @@ TEST_F(Gap, ErrorsAreShownAndTheWindowOpensEmpty) {
              loadNumbers({u"1", u"3"});
              window.ds1.setData(window.ds1.index(1, static_cast<int>(app::Column::Numero)),
                                 QStringLiteral("três"));
+         },
+         QStringLiteral("Could not convert variant of type (UnicodeString) into type (Integer)")},
+        {"a number with a fraction typed in",
+         [this] {
+             loadNumbers({u"1", u"3"});
+             window.ds1.setData(window.ds1.index(1, static_cast<int>(app::Column::Numero)),
+                                QStringLiteral("2,5"));
          },
          QStringLiteral("Could not convert variant of type (UnicodeString) into type (Integer)")},
         {"an emptied number",
