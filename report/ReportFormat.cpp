@@ -145,7 +145,8 @@ QString general(double value, int precision, QChar decimal) {
     if (d.digits.empty())
         return QStringLiteral("0");
     QString out = d.negative ? QStringLiteral("-") : QString();
-    if (d.exponent > precision || d.exponent < -4) {
+    // Below 0.0001 the general format turns scientific, as the runtime's FloatToStr does.
+    if (d.exponent > precision || d.exponent < -3) {
         out += QLatin1Char(d.digits[0]);
         if (d.digits.size() > 1)
             out += decimal + QString::fromLatin1(d.digits.substr(1));

@@ -535,6 +535,25 @@ TEST(Preparation, AggregateFlagsBeyondAWholeNumberAreNoRunningTotal) {
     EXPECT_EQ(memoText(*lastBand(r.Pages[0], "F"), "C"), "2 2");
 }
 
+TEST(Preparation, AggregatesAddUpAFieldKeptAsTextOfDigits) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="20" DataSet="ds" DataSetName="ds"/>
+      <TfrxFooter Name="F" Top="30" Height="20">
+        <TfrxMemoView Name="S" Text="[SUM(&#60;ds.&#34;Numero&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="A" Text="[AVG(&#60;ds.&#34;Numero&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="V" Text="[SUM(&#60;ds.&#34;Numero&#34;&#62; + &#60;ds.&#34;Valor&#34;&#62;, M)]"/>
+      </TfrxFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(3); // numbers 101 to 103, values 10.25, 20.25, 30.25
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    const PreparedBand* footer = lastBand(r.Pages[0], "F");
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(memoText(*footer, "S"), "306");
+    EXPECT_EQ(memoText(*footer, "A"), "102");
+    EXPECT_EQ(memoText(*footer, "V"), "366,75");
+}
+
 TEST(Preparation, VariableWhoseNameHasBlanksPrintsWhenAMemoNamesIt) {
     const char* const xml = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?><TfrxReport>
       <Variables><item Name=" var"/><item Name="Data inicial" Value="'01/01/2024'"/>
