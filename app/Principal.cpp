@@ -3,6 +3,7 @@
 #include "app/AppStyle.h"
 #include "app/DirectoryEdit.h"
 #include "app/HandlerGuard.h"
+#include "app/InvoiceFilterProxy.h"
 #include "app/InvoiceGrid.h"
 #include "app/NumericEdit.h"
 #include "app/Pictures.h"
@@ -269,6 +270,10 @@ void TfrmPrincipal::AdvSmoothButton1Click() {
         }
         ProgressBar1->repaint();
     });
+    // The row appended last is the table's current row, and so the bound grid's, wherever a sort puts it.
+    if (ok > 0) {
+        cxGrid1->setCurrentIndex(cxGrid1->proxy().mapFromSource(ds1.index(tblNotasXML.RecordCount() - 1, 0)));
+    }
     edtNotas->setText(app::toQString(rtl::IntToStr(ok)));
     edtSoma->setValue(roundToCents(total));
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -280,4 +281,28 @@ TEST_F(Import, TheBarKeepsItsPositionUntilAFileLoads) {
     importFolder(bad.path());
     EXPECT_EQ(window.ProgressBar1->maximum(), 3);
     EXPECT_EQ(window.ProgressBar1->value(), 2) << "only a file that gives a row moves the bar";
+}
+
+// The last row appended is the table's current row, and so the grid's, wherever a sort puts it.
+TEST_F(Import, TheLastRowAppendedIsTheCurrentOne) {
+    QDir folder(dir.path());
+    writeFile(folder, QStringLiteral("a.xml"), invoiceXml({.nNF = 30}));
+    writeFile(folder, QStringLiteral("b.xml"), invoiceXml({.nNF = 10}));
+    writeFile(folder, QStringLiteral("c.xml"), invoiceXml({.nNF = 20}));
+    writeFile(folder, QStringLiteral("d.xml"), "<html/>");
+    window.cxGrid1->sortByColumn(static_cast<int>(app::Column::Numero), Qt::DescendingOrder);
+    importFolder(dir.path());
+
+    const QModelIndex current = window.cxGrid1->proxy().mapToSource(window.cxGrid1->currentIndex());
+    EXPECT_EQ(current.row(), 2);
+    apptest::runThroughModals(
+        [this] { QTest::keyClick(window.cxGrid1, Qt::Key_Delete, Qt::ControlModifier); });
+    QStringList numbers;
+    for (const Row& row : tableRows()) {
+        numbers << row[1];
+    }
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("30"), QStringLiteral("10")}));
+
+    importFolder(dir.filePath(QStringLiteral("nao-existe")));
+    EXPECT_FALSE(window.cxGrid1->currentIndex().isValid());
 }
