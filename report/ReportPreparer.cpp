@@ -459,6 +459,7 @@ private:
         if (activeHeader_ && activeHeader_->band->ReprintOnNewPage && activeHeader_->band->Visible)
             place(*activeHeader_);
         openingSheet_ = false;
+        openedAt_ = curY_;
         // Later sheets open without the title, so what does not fit below it may fit on the next one.
         contentOnSheet_ = first && bands_->title != nullptr;
     }
@@ -497,8 +498,10 @@ private:
         if (!cb.band->Visible)
             return;
         PreparedBand b = render(cb);
-        // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + b.Height > freeBottom() && contentOnSheet_ && !openingSheet_) {
+        // A band taller than a whole page is placed anyway, so preparation always ends. The child of the
+        // sheet's first band goes on to the next sheet when it fits there below the bands opening it.
+        const bool moves = contentOnSheet_ || (curY_ > openedAt_ && openedAt_ + b.Height <= freeBottom());
+        if (curY_ + b.Height > freeBottom() && moves && !openingSheet_) {
             newSheet();
             b = render(cb); // the page number changed
         }
@@ -695,6 +698,7 @@ private:
     int sheetOfPage_ = 0;
     int line_ = 0;
     double curY_ = 0;
+    double openedAt_ = 0; // where the bands opening the sheet end
     bool contentOnSheet_ = false;
     bool openingSheet_ = false;
 };
