@@ -410,9 +410,7 @@ private:
         return bands_->pageFooter && (sheetOfPage_ > 1 || bands_->pageFooter->band->PrintOnFirstPage);
     }
 
-    double freeBottom() const {
-        return printableHeight() - (pageFooterOnThisPage() ? bands_->pageFooter->band->Height : 0);
-    }
+    double freeBottom() const { return printableHeight() - footerHeight_; }
 
     void runPage(const TemplatePage& page, const PageBands& bands) {
         page_ = &page;
@@ -446,6 +444,9 @@ private:
         ++sheetOfPage_;
         curY_ = 0;
         contentOnSheet_ = false;
+        // A stretched page footer takes the room its text needs on this sheet, so what prints above it ends
+        // there.
+        footerHeight_ = pageFooterOnThisPage() ? render(*bands_->pageFooter).Height : 0;
         const bool first = sheetOfPage_ == 1;
         // The bands that open a sheet are placed as one block: a break among them would leave the rest of
         // the block to the next sheet, which opens with the same bands again.
@@ -698,7 +699,8 @@ private:
     int sheetOfPage_ = 0;
     int line_ = 0;
     double curY_ = 0;
-    double openedAt_ = 0; // where the bands opening the sheet end
+    double openedAt_ = 0;     // where the bands opening the sheet end
+    double footerHeight_ = 0; // of the page footer printed at the bottom of this sheet
     bool contentOnSheet_ = false;
     bool openingSheet_ = false;
 };

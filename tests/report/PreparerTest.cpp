@@ -574,7 +574,8 @@ TEST(Preparation, HiddenPageOrBandOfAnUnsupportedKindIsNotPrinted) {
 
 TEST(Preparation, BandsEndAboveThePageFooter) {
     // 302 px are printable. A band's child that does not fit below it goes to the next page, also when the
-    // band opened its page.
+    // band opened its page; a page footer grown to its six lines of text (about 95 px) leaves room for four
+    // rows of 45 px above it.
     struct Case {
         const char* name;
         const char* bands;
@@ -586,6 +587,13 @@ TEST(Preparation, BandsEndAboveThePageFooter) {
             <TfrxChild Name="C" Top="30" Height="100"/>
             <TfrxPageFooter Name="PF" Top="50" Height="20"/>)",
          {names({"M", "PF"}), names({"C", "PF"}), names({"M", "PF"}), names({"C", "PF"})}},
+        {"stretched page footer",
+         R"(<TfrxMasterData Name="M" Top="10" Height="45" RowCount="6"/>
+            <TfrxPageFooter Name="PF" Top="50" Height="20" Stretched="True">
+              <TfrxMemoView Name="L" Width="30" Height="20" StretchMode="smActualHeight"
+                Text="1&#13;&#10;2&#13;&#10;3&#13;&#10;4&#13;&#10;5&#13;&#10;6"/>
+            </TfrxPageFooter>)",
+         {names({"M", "M", "M", "M", "PF"}), names({"M", "M", "PF"})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
