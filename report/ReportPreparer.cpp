@@ -410,9 +410,7 @@ private:
         return bands_->pageFooter && (sheetOfPage_ > 1 || bands_->pageFooter->band->PrintOnFirstPage);
     }
 
-    double freeBottom() const {
-        return printableHeight() - (pageFooterOnThisPage() ? bands_->pageFooter->band->Height : 0);
-    }
+    double freeBottom() const { return printableHeight() - footerHeight_; }
 
     void runPage(const TemplatePage& page, const PageBands& bands) {
         page_ = &page;
@@ -446,6 +444,9 @@ private:
         ++sheetOfPage_;
         curY_ = 0;
         contentOnSheet_ = false;
+        // A stretched page footer takes the room its text needs on this sheet, so what prints above it ends
+        // there.
+        footerHeight_ = pageFooterOnThisPage() ? render(*bands_->pageFooter).Height : 0;
         const bool first = sheetOfPage_ == 1;
         // The bands that open a sheet are placed as one block: a break among them would leave the rest of
         // the block to the next sheet, which opens with the same bands again.
@@ -459,6 +460,7 @@ private:
         if (activeHeader_ && activeHeader_->band->ReprintOnNewPage && activeHeader_->band->Visible)
             place(*activeHeader_);
         openingSheet_ = false;
+        openedAt_ = curY_;
         // Later sheets open without the title, so what does not fit below it may fit on the next one.
         contentOnSheet_ = first && bands_->title != nullptr;
     }
@@ -497,8 +499,10 @@ private:
         if (!cb.band->Visible)
             return;
         PreparedBand b = render(cb);
-        // A band taller than a whole page is placed anyway, so preparation always ends.
-        if (curY_ + b.Height > freeBottom() && contentOnSheet_ && !openingSheet_) {
+        // A band taller than a whole page is placed anyway, so preparation always ends. The child of the
+        // sheet's first band goes on to the next sheet when it fits there below the bands opening it.
+        const bool moves = contentOnSheet_ || (curY_ > openedAt_ && openedAt_ + b.Height <= freeBottom());
+        if (curY_ + b.Height > freeBottom() && moves && !openingSheet_) {
             newSheet();
             b = render(cb); // the page number changed
         }
@@ -702,6 +706,8 @@ private:
     int sheetOfPage_ = 0;
     int line_ = 0;
     double curY_ = 0;
+    double openedAt_ = 0;     // where the bands opening the sheet end
+    double footerHeight_ = 0; // of the page footer printed at the bottom of this sheet
     bool contentOnSheet_ = false;
     bool openingSheet_ = false;
 };

@@ -590,3 +590,52 @@ TEST(Preparation, HiddenPageOrBandOfAnUnsupportedKindIsNotPrinted) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"T1"}));
     EXPECT_EQ(memoText(r.Pages[0].Bands[0], "P"), "1 de 1");
 }
+
+TEST(Preparation, BandsEndAboveThePageFooter) {
+    // 302 px are printable. A band's child that does not fit below it goes to the next page, also when the
+    // band opened its page; a page footer grown to its six lines of text (about 95 px) leaves room for four
+    // rows of 45 px above it.
+    struct Case {
+        const char* name;
+        const char* bands;
+        std::vector<std::vector<QString>> pages;
+    };
+    const Case cases[] = {
+        {"child of the first band on a page",
+         R"(<TfrxMasterData Name="M" Top="10" Height="200" RowCount="2" Child="C"/>
+            <TfrxChild Name="C" Top="30" Height="100"/>
+            <TfrxPageFooter Name="PF" Top="50" Height="20"/>)",
+         {names({"M", "PF"}), names({"C", "PF"}), names({"M", "PF"}), names({"C", "PF"})}},
+        {"stretched page footer",
+         R"(<TfrxMasterData Name="M" Top="10" Height="45" RowCount="6"/>
+            <TfrxPageFooter Name="PF" Top="50" Height="20" Stretched="True">
+              <TfrxMemoView Name="L" Width="30" Height="20" StretchMode="smActualHeight"
+                Text="1&#13;&#10;2&#13;&#10;3&#13;&#10;4&#13;&#10;5&#13;&#10;6"/>
+            </TfrxPageFooter>)",
+         {names({"M", "M", "M", "M", "PF"}), names({"M", "M", "PF"})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml =
+            std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)") + c.bands +
+            "</TfrxReportPage></TfrxReport>";
+        ListDataSet ds;
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        EXPECT_EQ(r.Pages.size(), c.pages.size());
+        for (size_t i = 0; i < std::min(r.Pages.size(), c.pages.size()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bandNames(r.Pages[i]), c.pages[i]);
+            const PreparedBand* footer = lastBand(r.Pages[i], "PF");
+            if (!footer) {
+                ADD_FAILURE() << "no page footer";
+                continue;
+            }
+            EXPECT_NEAR(footer->Top + footer->Height, kPrintable, 1e-9);
+            for (const auto& b : r.Pages[i].Bands) {
+                if (b.Kind != BandKind::PageFooter) {
+                    EXPECT_LE(b.Top + b.Height, footer->Top + 1e-9) << b.Name.toStdString();
+                }
+            }
+        }
+    }
+}
