@@ -1,6 +1,6 @@
 #include "report/ReportPainter.h"
 
-#include <QFontMetricsF>
+#include <QImage>
 #include <QTextOption>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace report {
 namespace {
 
-int textFlags(const PreparedObject& o) {
+QTextOption textOption(const PreparedObject& o) {
     int flags = 0;
     switch (o.HAlign) {
     case HAlignment::Left:
@@ -35,9 +35,11 @@ int textFlags(const PreparedObject& o) {
         flags |= Qt::AlignVCenter;
         break;
     }
-    if (o.WordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
+    QTextOption option(static_cast<Qt::Alignment>(flags));
+    // A word wider than the memo is broken where it reaches the edge instead of running out of the memo,
+    // where clipping would cut its end off.
+    option.setWrapMode(o.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    return option;
 }
 
 Qt::PenStyle penStyle(FrameStyle s) {
@@ -78,7 +80,7 @@ void paintMemo(QPainter& p, const PreparedObject& o) {
         p.setFont(textFont(o.Font));
         p.setPen(QColor::fromRgb(o.Font.Color));
         const QRectF scaled(inner.topLeft() * kTextScale, inner.size() * kTextScale);
-        p.drawText(scaled, textFlags(o), o.Text);
+        p.drawText(scaled, o.Text, textOption(o));
         p.restore();
     }
     if (o.FrameTyp & 0xF) {
@@ -177,9 +179,14 @@ QFont textFont(const FontDesc& desc) {
 }
 
 double memoTextHeight(const PreparedObject& memo) {
-    const QFontMetricsF metrics(textFont(memo.Font));
+    // Measured as painted: font metrics alone cannot wrap at word boundaries or anywhere.
+    QImage device(1, 1, QImage::Format_RGB32);
+    QPainter painter(&device);
+    painter.setFont(textFont(memo.Font));
     const double width = std::max(1.0, (memo.Rect.width() - 2 * memo.GapX) * kTextScale);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e9), textFlags(memo), memo.Text);
+    // The painter measures an empty text as no lines at all; a memo keeps one line's height for it.
+    const QString text = memo.Text.isEmpty() ? QStringLiteral(" ") : memo.Text;
+    const QRectF bounds = painter.boundingRect(QRectF(0, 0, width, 1e9), text, textOption(memo));
     return bounds.height() / kTextScale + 2 * memo.GapY;
 }
 
