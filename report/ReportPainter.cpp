@@ -84,7 +84,12 @@ void paintMemo(QPainter& p, const PreparedObject& o) {
         p.restore();
     }
     if (o.FrameTyp & 0xF) {
-        p.setPen(framePen(o));
+        QPen pen = framePen(o);
+        // Each side reaches half its width past the memo's corners, so two solid sides meet without a notch
+        // there; dashes keep their ends so that their pattern stays as it is.
+        if (pen.style() == Qt::SolidLine)
+            pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
         if (o.FrameTyp & 1)
             p.drawLine(r.topLeft(), r.bottomLeft());
         if (o.FrameTyp & 2)

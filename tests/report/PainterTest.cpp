@@ -77,3 +77,17 @@ TEST(Painter, AWordWiderThanTheMemoWrapsWithinIt) {
     EXPECT_LE(box.right(), 70);
     EXPECT_GT(box.height(), 3 * line);
 }
+
+TEST(Painter, AThickFrameClosesItsCorners) {
+    PreparedObject memo = memoOf(QString(), QRectF(20, 20, 100, 50));
+    memo.FrameTyp = 15;
+    memo.FrameWidth = 6;
+    memo.FrameColor = qRgb(255, 0, 0);
+    const QImage image = render(onePage(memo));
+    // Each side reaches half the width beyond the memo's edges; the corners are where two sides meet.
+    const QPoint points[] = {{18, 18}, {121, 18}, {18, 71}, {121, 71}, {70, 18}, {18, 45}};
+    for (const QPoint& at : points) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        EXPECT_EQ(image.pixel(at), qRgb(255, 0, 0));
+    }
+}
