@@ -42,6 +42,13 @@ QTextOption textOption(const PreparedObject& o) {
     return option;
 }
 
+// A field's text may break its lines with CR LF or a lone CR, which the text layout would print as a blank.
+QString layoutText(const QString& text) {
+    if (!text.contains(u'\r'))
+        return text;
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 Qt::PenStyle penStyle(FrameStyle s) {
     switch (s) {
     case FrameStyle::Dash:
@@ -80,7 +87,7 @@ void paintMemo(QPainter& p, const PreparedObject& o) {
         p.setFont(textFont(o.Font));
         p.setPen(QColor::fromRgb(o.Font.Color));
         const QRectF scaled(inner.topLeft() * kTextScale, inner.size() * kTextScale);
-        p.drawText(scaled, o.Text, textOption(o));
+        p.drawText(scaled, layoutText(o.Text), textOption(o));
         p.restore();
     }
     if (o.FrameTyp & 0xF) {
@@ -190,7 +197,7 @@ double memoTextHeight(const PreparedObject& memo) {
     painter.setFont(textFont(memo.Font));
     const double width = std::max(1.0, (memo.Rect.width() - 2 * memo.GapX) * kTextScale);
     // The painter measures an empty text as no lines at all; a memo keeps one line's height for it.
-    const QString text = memo.Text.isEmpty() ? QStringLiteral(" ") : memo.Text;
+    const QString text = memo.Text.isEmpty() ? QStringLiteral(" ") : layoutText(memo.Text);
     const QRectF bounds = painter.boundingRect(QRectF(0, 0, width, 1e9), text, textOption(memo));
     return bounds.height() / kTextScale + 2 * memo.GapY;
 }

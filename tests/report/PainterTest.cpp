@@ -91,3 +91,25 @@ TEST(Painter, AThickFrameClosesItsCorners) {
         EXPECT_EQ(image.pixel(at), qRgb(255, 0, 0));
     }
 }
+
+TEST(Painter, EveryKindOfLineBreakStartsALine) {
+    reporttest::app();
+    const double line = memoTextHeight(memoOf(QStringLiteral("A"), QRectF(0, 0, 200, 20))) - 2;
+    struct Case {
+        const char* name;
+        QString text;
+        int lines;
+    };
+    const Case cases[] = {{"LF", QStringLiteral("AB\nCD"), 2},
+                          {"CR LF", QStringLiteral("AB\r\nCD"), 2},
+                          {"CR", QStringLiteral("AB\rCD"), 2},
+                          {"CR LF LF", QStringLiteral("AB\r\n\nCD"), 3},
+                          {"LF CR", QStringLiteral("AB\n\rCD"), 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(memoTextHeight(memoOf(c.text, QRectF(0, 0, 200, 20))) - 2, c.lines * line, line / 2);
+    }
+    // A field's text reaches the memo as it is: its second line is painted below the first.
+    const QImage image = render(onePage(memoOf(QStringLiteral("AB\rCD"), QRectF(0, 0, 200, 60))));
+    EXPECT_TRUE(ink(image, QRect(0, static_cast<int>(line) + 2, 200, static_cast<int>(line))).isValid());
+}
