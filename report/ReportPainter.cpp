@@ -1,6 +1,6 @@
 #include "report/ReportPainter.h"
 
-#include <QFontMetricsF>
+#include <QImage>
 #include <QTextOption>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace report {
 namespace {
 
-int textFlags(const PreparedObject& o) {
+QTextOption textOption(const PreparedObject& o) {
     int flags = 0;
     switch (o.HAlign) {
     case HAlignment::Left:
@@ -35,9 +35,18 @@ int textFlags(const PreparedObject& o) {
         flags |= Qt::AlignVCenter;
         break;
     }
-    if (o.WordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
+    QTextOption option(static_cast<Qt::Alignment>(flags));
+    // A word wider than the memo is broken where it reaches the edge instead of running out of the memo,
+    // where clipping would cut its end off.
+    option.setWrapMode(o.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    return option;
+}
+
+// A field's text may break its lines with CR LF or a lone CR, which the text layout would print as a blank.
+QString layoutText(const QString& text) {
+    if (!text.contains(u'\r'))
+        return text;
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
 Qt::PenStyle penStyle(FrameStyle s) {
@@ -78,11 +87,16 @@ void paintMemo(QPainter& p, const PreparedObject& o) {
         p.setFont(textFont(o.Font));
         p.setPen(QColor::fromRgb(o.Font.Color));
         const QRectF scaled(inner.topLeft() * kTextScale, inner.size() * kTextScale);
-        p.drawText(scaled, textFlags(o), o.Text);
+        p.drawText(scaled, layoutText(o.Text), textOption(o));
         p.restore();
     }
     if (o.FrameTyp & 0xF) {
-        p.setPen(framePen(o));
+        QPen pen = framePen(o);
+        // Each side reaches half its width past the memo's corners, so two solid sides meet without a notch
+        // there; dashes keep their ends so that their pattern stays as it is.
+        if (pen.style() == Qt::SolidLine)
+            pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
         if (o.FrameTyp & 1)
             p.drawLine(r.topLeft(), r.bottomLeft());
         if (o.FrameTyp & 2)
@@ -177,9 +191,14 @@ QFont textFont(const FontDesc& desc) {
 }
 
 double memoTextHeight(const PreparedObject& memo) {
-    const QFontMetricsF metrics(textFont(memo.Font));
+    // Measured as painted: font metrics alone cannot wrap at word boundaries or anywhere.
+    QImage device(1, 1, QImage::Format_RGB32);
+    QPainter painter(&device);
+    painter.setFont(textFont(memo.Font));
     const double width = std::max(1.0, (memo.Rect.width() - 2 * memo.GapX) * kTextScale);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e9), textFlags(memo), memo.Text);
+    // The painter measures an empty text as no lines at all; a memo keeps one line's height for it.
+    const QString text = memo.Text.isEmpty() ? QStringLiteral(" ") : layoutText(memo.Text);
+    const QRectF bounds = painter.boundingRect(QRectF(0, 0, width, 1e9), text, textOption(memo));
     return bounds.height() / kTextScale + 2 * memo.GapY;
 }
 
