@@ -764,4 +764,11 @@ const String& TLeitor::Nivel(int32_t n) const {
     return Nivel_[static_cast<size_t>(n)].str();
 }
 
+void TLeitor::EsquecerNiveis(int32_t n) {
+    if (n < 1 || n >= kNiveis) {
+        throwListIndex(n);
+    }
+    std::fill(Nivel_.begin() + n, Nivel_.end(), TTextoLeitor());
+}
+
 } // namespace nfe

@@ -260,6 +260,9 @@ public:
 
     // The text of level n (0 to 10); EListError "List index out of bounds (%d)" outside them.
     const String& Nivel(int32_t n) const;
+    // Empties level n and every level below it, so that nothing is found in them until they are extracted
+    // again; n from 1 to 10.
+    void EsquecerNiveis(int32_t n);
 
 private:
     bool extrair(int32_t nivel, const TNomeTag& TagInicio, const TNomeTag& TagFim, int32_t item);

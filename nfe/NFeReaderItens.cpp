@@ -584,6 +584,9 @@ void TNFeR::LerItens() {
         if (!Leitor.Extrai(1, TNomeTag(TagDet(aspas_, rtl::IntToStr(nItem))), u"det")) {
             Leitor.Extrai(1, u"det", u"det");
         }
+        // The levels below still hold the previous item's groups, which would answer for a group this item
+        // lacks and copy that item's values into this one.
+        Leitor.EsquecerNiveis(2);
         TDetCollectionItem& det = NFe.Det.New();
         det.Prod.nItem = nItem;
         det.infAdProd = LerStr(Leitor, u"infAdProd");

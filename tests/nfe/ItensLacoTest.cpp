@@ -62,6 +62,28 @@ TEST(ItensLaco, EveryReadStartsTheListAfresh) {
     EXPECT_EQ(l.nfe->Det.Count(), 0);
 }
 
+// An item lacking a group keeps its fresh values, never those of the item read before it: neither the
+// product's lists when prod is missing, nor the taxes when prod and imposto both are.
+TEST(ItensLaco, AGroupMissingInAnItemIsNotTakenFromThePreviousItem) {
+    const auto l = LerDocumento(
+        Det("1", "<prod><cProd>A</cProd><rastro><nLote>L1</nLote></rastro></prod>") +
+        Det("2", "<infAdProd>sem produto</infAdProd>") +
+        Det("3", "<prod><cProd>C</cProd></prod><imposto><ICMS><ICMS00><CST>00</CST><vICMS>5.00</vICMS>"
+                 "</ICMS00></ICMS></imposto>") +
+        Det("4", "<infAdProd>sem nada</infAdProd>") +
+        Det("5", "<prod><cProd>E</cProd><rastro><nLote>L5</nLote></rastro></prod>"));
+    ASSERT_EQ(l.nfe->Det.Count(), 5);
+    EXPECT_EQ(l.Item(0).Prod.rastro.Count(), 1);
+    EXPECT_EQ(l.Item(1).Prod.rastro.Count(), 0);
+    EXPECT_EQ(U8(l.Item(1).infAdProd), "sem produto");
+    EXPECT_EQ(l.Item(2).Imposto.ICMS.vICMS, Valor(50000));
+    EXPECT_EQ(l.Item(3).Imposto.ICMS.vICMS, Valor(0));
+    EXPECT_EQ(l.Item(3).Imposto.ICMS.CST, TCSTIcms::cst00);
+    EXPECT_EQ(l.Item(3).Prod.rastro.Count(), 0);
+    // With prod and without imposto the taxes are still looked for in the item's own prod.
+    EXPECT_EQ(U8(l.Item(4).Prod.rastro.Items(0).nLote), "L5");
+}
+
 TEST(ItensLaco, ItemWithoutEndStopsTheLoop) {
     const auto l = LerDocumento(Det("1", Produto("A")) + "<det nItem=\"2\">" + Produto("B"));
     EXPECT_EQ(Codigos(*l.nfe), (std::vector<std::string>{"A#1"}));
