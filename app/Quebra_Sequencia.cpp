@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,7 +55,10 @@ TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
 
     memQuebra = new QPlainTextEdit(this);
     memQuebra->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memQuebra->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Only the vertical bar: a line wider than the list, such as the count of numbers left out or a long
+    // text typed in, wraps instead of being cut at the edge.
+    memQuebra->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memQuebra->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QPalette memo = memQuebra->palette();
     memo.setColor(QPalette::Base, Qt::white);
     memQuebra->setPalette(memo);

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -222,4 +226,32 @@ TEST(InsertionSort, SortsAscendingAndStableWithinTheGivenBound) {
     std::sort(expected.begin(), expected.end());
     TfrmQuebra::insertionSort(big, static_cast<int32_t>(big.size()) - 1);
     EXPECT_EQ(big, expected);
+}
+
+// A line wider than the list wraps within it: the list has a vertical scroll bar only.
+TEST_F(Gap, AWideLineWrapsWithinTheList) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmQuebra&)> widen;
+        QString lastLine;
+    };
+    const Case cases[] = {
+        {"the count of numbers left out", [](TfrmQuebra&) {},
+         QStringLiteral("... e mais 999899997 não listadas")},
+        {"digits typed in", [](TfrmQuebra& gap) { gap.memQuebra->appendPlainText(QString(40, u'9')); },
+         QString(40, u'9')},
+    };
+    loadNumbers({u"999999999", u"1"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmQuebra gap(window, &window);
+        gap.show();
+        c.widen(gap);
+        QApplication::processEvents();
+        ASSERT_EQ(gap.memQuebra->document()->lastBlock().text(), c.lastLine);
+        EXPECT_TRUE(gap.memQuebra->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(gap.memQuebra->horizontalScrollBar()->isVisible());
+        EXPECT_GT(gap.memQuebra->document()->lastBlock().layout()->lineCount(), 1);
+        gap.close();
+    }
 }
