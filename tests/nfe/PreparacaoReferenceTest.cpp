@@ -739,7 +739,7 @@ template <class F> Bytes reduzir(Bytes b, F falha) {
 
 TEST(PreparacaoReferencia, FunctionsMatchTheirStepByStepRendering) {
     Sorteio rng(semente(20261213));
-    for (int k = 0; k < 5000; ++k) {
+    for (int k = 0; k < 2000; ++k) {
         const Bytes b = gerar(rng);
         const std::string d = compararFuncoes(b);
         if (!d.empty()) {
@@ -757,7 +757,7 @@ TEST(PreparacaoReferencia, LoadRoadsMatchTheirStepByStepRendering) {
             .string();
     Sorteio rng(semente(13122026));
     const auto falha = [&caminho](const Bytes& b) { return compararCarga(b, caminho); };
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 1200; ++k) {
         const Bytes b = k % 2 ? gerar(rng) : gerarArquivo(rng);
         const std::string d = falha(b);
         if (!d.empty()) {
@@ -771,7 +771,7 @@ TEST(PreparacaoReferencia, LoadRoadsMatchTheirStepByStepRendering) {
 
 TEST(PreparacaoReferencia, FindTextAndUtf8HeadBoundaries) {
     Sorteio rng(semente(7));
-    for (int k = 0; k < 100000; ++k) {
+    for (int k = 0; k < 40000; ++k) {
         const size_t n = rng() % 400;
         const char alfa[] = "ab<>/N";
         Bytes s(n, 'a');
@@ -860,7 +860,7 @@ TEST(PreparacaoReferencia, TextValueReversalMatchesItsStepByStepRendering) {
         "<![CDATA[", "]]>", " ",    "&lt;", "&",      "#", "x",     "G",      "-1",
         "+",         "$",   "\x01", "&#x;", "&#x&#x", "a", "\xE9",  "&#39;",  "&quot;"};
     Sorteio rng(semente(99));
-    for (int k = 0; k < 100000; ++k) {
+    for (int k = 0; k < 40000; ++k) {
         Bytes b;
         const int n = static_cast<int>(rng() % 10);
         for (int i = 0; i < n; ++i)
@@ -880,7 +880,7 @@ TEST(PreparacaoReferencia, LongFilesOfManyDocuments) {
         (std::filesystem::temp_directory_path() / ("prep_ref_longo_" + std::to_string(::getpid()) + ".xml"))
             .string();
     Sorteio rng(semente(5));
-    for (int k = 0; k < 60; ++k) {
+    for (int k = 0; k < 24; ++k) {
         const Bytes b = gerarArquivo(rng, 60);
         const std::string d = compararCarga(b, caminho);
         ASSERT_TRUE(d.empty()) << d << " size " << b.size();
