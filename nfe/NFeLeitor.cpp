@@ -619,10 +619,11 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
     if (pular == 0) {
         return texto.inicio_;
     }
-    const bool continua = salto_.fonte == texto.fonte_ && salto_.inicio == texto.inicio_ &&
-                          salto_.tamanho == texto.tamanho_ && igual(salto_.fim, fim) && salto_.itens <= pular;
-    int32_t feitos = continua ? salto_.itens : 0;
-    size_t w = continua ? salto_.posicao : texto.inicio_;
+    Salto& salto = salto_[anterior];
+    const bool continua = salto.fonte == texto.fonte_ && salto.inicio == texto.inicio_ &&
+                          salto.tamanho == texto.tamanho_ && igual(salto.fim, fim) && salto.itens <= pular;
+    int32_t feitos = continua ? salto.itens : 0;
+    size_t w = continua ? salto.posicao : texto.inicio_;
     const size_t passo = fim.size() + 2;
     while (feitos < pular && w < ate) {
         const size_t p = porFim.primeira(true, u'>', w, ate, true);
@@ -637,12 +638,12 @@ size_t TLeitor::pularItens(size_t anterior, const TBuscaTag& porFim, int32_t ite
         w = p + fim.size() + 3;
         ++feitos;
     }
-    salto_.fonte = texto.fonte_;
-    salto_.inicio = texto.inicio_;
-    salto_.tamanho = texto.tamanho_;
-    salto_.fim.assign(fim);
-    salto_.itens = feitos;
-    salto_.posicao = w;
+    salto.fonte = texto.fonte_;
+    salto.inicio = texto.inicio_;
+    salto.tamanho = texto.tamanho_;
+    salto.fim.assign(fim);
+    salto.itens = feitos;
+    salto.posicao = w;
     return w;
 }
 

@@ -270,8 +270,9 @@ private:
     size_t pularItens(size_t anterior, const TBuscaTag& porFim, int32_t item);
 
     std::array<TTextoLeitor, 11> Nivel_{};
-    // Where the last item skipping stopped: reading items 1, 2, 3... of one level goes on from there
-    // instead of skipping every earlier item again. The source is held, so it cannot be another text.
+    // Where the last item skipping of each level stopped: reading items 1, 2, 3... of one level goes on
+    // from there instead of skipping every earlier item again, also when each item holds a list of its own
+    // read at the level below. The source is held, so it cannot be another text.
     struct Salto {
         std::shared_ptr<TFonteLeitor> fonte;
         size_t inicio = 0;
@@ -279,7 +280,8 @@ private:
         String fim;
         int32_t itens = 0;
         size_t posicao = 0;
-    } salto_;
+    };
+    std::array<Salto, 11> salto_{};
 };
 
 } // namespace nfe

@@ -236,6 +236,27 @@ TEST(TotaisLeitura, TranspFillsEveryGroupAndList) {
     EXPECT_EQ(U8(v1.Lacres.Items(0).nLacre), "L3");
 }
 
+TEST(TotaisLeitura, ManyVolumesEachWithItsSealsAreReadInOnePass) {
+    // Reading each volume's seals made the next volume skip every earlier one again: minutes here.
+    constexpr int kVolumes = 100'000;
+    std::string transp = "<transp>";
+    for (int i = 0; i < kVolumes; ++i) {
+        transp += "<vol><qVol>" + std::to_string(i) + "</qVol><lacres><nLacre>L" + std::to_string(i) +
+                  "</nLacre></lacres><lacres><nLacre>M</nLacre></lacres></vol>";
+    }
+    transp += "</transp>";
+    auto nfe = Ler(transp);
+    ASSERT_EQ(nfe->Transp.Vol.Count(), kVolumes);
+    for (int i : {0, 1, kVolumes / 2, kVolumes - 1}) {
+        SCOPED_TRACE(i);
+        const TVolCollectionItem& vol = nfe->Transp.Vol.Items(i);
+        EXPECT_EQ(vol.qVol, i);
+        ASSERT_EQ(vol.Lacres.Count(), 2);
+        EXPECT_EQ(U8(vol.Lacres.Items(0).nLacre), "L" + std::to_string(i));
+        EXPECT_EQ(U8(vol.Lacres.Items(1).nLacre), "M");
+    }
+}
+
 TEST(TotaisLeitura, TranspWithoutSubGroupsEmptiesTheLists) {
     auto nfe = std::make_unique<TNFe>();
     nfe->Transp.modFrete = TModalidadeFrete::mfSemFrete;
