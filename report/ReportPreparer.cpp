@@ -721,8 +721,11 @@ PreparedReport prepareReport(const ReportTemplate& tpl, const DataSetRegistry& d
     PreparedReport prepared = first.run();
     if (!first.usesTotalPages())
         return prepared;
-    // The page count is only known once the pages are laid out.
-    Preparer second(tpl, dataSets, settings, started, static_cast<int>(prepared.Pages.size()));
+    // The page count is only known once the pages are laid out; the first pass's pages are dropped before
+    // the second lays them out again, so that a long report is not held twice.
+    const int totalPages = static_cast<int>(prepared.Pages.size());
+    prepared = PreparedReport();
+    Preparer second(tpl, dataSets, settings, started, totalPages);
     return second.run();
 }
 
