@@ -125,6 +125,9 @@ void InvoiceGrid::deleteRecord() {
         QMessageBox::question(this, QGuiApplication::applicationDisplayName(), u"Delete record?"_s,
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
+        // The view commits an editor still open when the removal moves its current row, in the middle of the
+        // proxy's removal, and the re-sorted edit corrupts the proxy's rows: the edit is settled first.
+        finishEditing();
         model_.removeRows(current.row(), 1);
     }
 }

@@ -26,6 +26,26 @@ std::string tableNumbers(const TfrmPrincipal& window) {
     return numbers;
 }
 
+// Another window takes the activation, so a cell editor opened after it never has the focus and nothing
+// settles it when a confirmation shows: Insert and Ctrl+Delete themselves have to.
+void activateAnother(QWidget& window, QWidget& other) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+}
+
+// The numbers as the grid shows them, joined by ",".
+std::string gridNumbers(const app::InvoiceGrid& grid) {
+    std::string numbers;
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
+        numbers +=
+            (r > 0 ? "," : "") +
+            grid.model()->index(r, static_cast<int>(app::Column::Numero)).data().toString().toStdString();
+    }
+    return numbers;
+}
+
 } // namespace
 
 // Keys pressed on the grid's current record "10"; a deletion is confirmed.
@@ -65,5 +85,34 @@ TEST(GridKeyboard, InsertAndCtrlDeleteActOnTheCurrentRecord) {
                               : grid->filterHeader().filterEditor(static_cast<int>(app::Column::Fantasia));
         apptest::runThroughModals([&] { QTest::keyClick(target, c.key, c.modifiers); });
         EXPECT_EQ(tableNumbers(window), c.numbers);
+    }
+}
+
+// A record is deleted from under its open editor: the edit, which sorts it elsewhere, is settled first.
+TEST(GridKeyboard, DeletingTheRowUnderAnOpenEditorKeepsTheGridOnTheTable) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    TfrmPrincipal window;
+    window.show();
+    window.ds1.changeTable([&] {
+        window.tblNotasXML.Open();
+        for (const char16_t* numero : {u"60", u"50", u"40", u"30", u"20", u"10"}) {
+            const int32_t row = window.tblNotasXML.Append();
+            window.tblNotasXML.SetText(row, app::Column::Serie, u"1");
+            window.tblNotasXML.SetText(row, app::Column::Numero, numero);
+        }
+    });
+    app::InvoiceGrid* grid = window.cxGrid1;
+    grid->sortByColumn(static_cast<int>(app::Column::Serie), Qt::AscendingOrder);
+    grid->setCurrentIndex(grid->model()->index(3, static_cast<int>(app::Column::Serie)));
+    QWidget other;
+    activateAnother(window, other);
+    // Typed into the cell, the series would sort after every other row.
+    QTest::keyClick(grid, Qt::Key_A);
+    apptest::runThroughModals([&] { grid->deleteRecord(); }, QMessageBox::Ok);
+    EXPECT_EQ(tableNumbers(window), "60,50,40,20,10");
+    // Each record once, as the table holds it, also after a filter goes through the grid's rows.
+    for (const QString& filter : {QString(), u"0"_s, QString()}) {
+        grid->filterHeader().filterEditor(static_cast<int>(app::Column::Numero))->setText(filter);
+        EXPECT_EQ(gridNumbers(*grid), "60,50,40,20,10") << "filter '" << filter.toStdString() << "'";
     }
 }
