@@ -105,6 +105,10 @@ void InvoiceGrid::finishEditing() {
 void InvoiceGrid::insertRecord() {
     const QModelIndex current = proxy_->mapToSource(currentIndex());
     const int row = current.isValid() ? current.row() : model_.rowCount();
+    // An editor left open would commit as the new record becomes current, and an edit that a filter then
+    // hides leaves the proxy's indexes wrong: the edit is settled first, once the row is known, so the hidden
+    // edit does not move the new record to the end.
+    finishEditing();
     // The model refuses while the table is closed, as the grid did.
     if (!model_.insertRows(row, 1)) {
         return;

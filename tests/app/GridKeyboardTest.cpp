@@ -5,6 +5,7 @@
 #include "rtl/FormatSettings.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ std::string tableNumbers(const TfrmPrincipal& window) {
         numbers += (r > 0 ? "," : "") + std::string(window.tblNotasXML.Text(r, app::Column::Numero));
     }
     return numbers;
+}
+
+// Qt's complaints about model indexes, which tell of a model whose bookkeeping went wrong.
+QStringList indexWarnings;
+
+void keepIndexWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.contains(u"index"_s, Qt::CaseInsensitive)) {
+        indexWarnings << message;
+    }
 }
 
 // Another window takes the activation, so a cell editor opened after it never has the focus and nothing
@@ -115,4 +125,32 @@ TEST(GridKeyboard, DeletingTheRowUnderAnOpenEditorKeepsTheGridOnTheTable) {
         grid->filterHeader().filterEditor(static_cast<int>(app::Column::Numero))->setText(filter);
         EXPECT_EQ(gridNumbers(*grid), "60,50,40,20,10") << "filter '" << filter.toStdString() << "'";
     }
+}
+
+// A record is inserted while an edit that the value filter hides is open, then deleted again.
+TEST(GridKeyboard, InsertingBesideAnOpenEditorKeepsTheModelIndexesRight) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    TfrmPrincipal window;
+    window.show();
+    window.ds1.changeTable([&] {
+        window.tblNotasXML.Open();
+        window.tblNotasXML.SetText(window.tblNotasXML.Append(), app::Column::Numero, u"10");
+    });
+    app::InvoiceGrid* grid = window.cxGrid1;
+    grid->sortByColumn(static_cast<int>(app::Column::Valor), Qt::DescendingOrder);
+    grid->setValueFilter(static_cast<int>(app::Column::Serie), QString());
+    grid->setCurrentIndex(grid->model()->index(0, static_cast<int>(app::Column::Serie)));
+    QWidget other;
+    activateAnother(window, other);
+    indexWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepIndexWarning);
+    QTest::keyClick(grid, Qt::Key_7);
+    grid->insertRecord();
+    EXPECT_EQ(tableNumbers(window), ",10");
+    EXPECT_EQ(grid->model()->rowCount(), 1) << "the new record is shown, the edited one hidden";
+    apptest::runThroughModals([&] { grid->deleteRecord(); }, QMessageBox::Ok);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(tableNumbers(window), "10");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(indexWarnings.isEmpty()) << indexWarnings.join(u" | "_s).toStdString();
 }
