@@ -105,6 +105,10 @@ void InvoiceGrid::finishEditing() {
 void InvoiceGrid::insertRecord() {
     const QModelIndex current = proxy_->mapToSource(currentIndex());
     const int row = current.isValid() ? current.row() : model_.rowCount();
+    // An editor left open would commit as the new record becomes current, and an edit that a filter then
+    // hides leaves the proxy's indexes wrong: the edit is settled first, once the row is known, so the hidden
+    // edit does not move the new record to the end.
+    finishEditing();
     // The model refuses while the table is closed, as the grid did.
     if (!model_.insertRows(row, 1)) {
         return;
@@ -125,6 +129,9 @@ void InvoiceGrid::deleteRecord() {
         QMessageBox::question(this, QGuiApplication::applicationDisplayName(), u"Delete record?"_s,
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
+        // The view commits an editor still open when the removal moves its current row, in the middle of the
+        // proxy's removal, and the re-sorted edit corrupts the proxy's rows: the edit is settled first.
+        finishEditing();
         model_.removeRows(current.row(), 1);
     }
 }
