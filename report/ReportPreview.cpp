@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -514,11 +515,18 @@ void ReportPreview::openPrepared(const QString& path) {
 }
 
 void ReportPreview::savePrepared(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the file and put in its place once whole: a disk that fills up while saving, which
+    // shows only when the last bytes are flushed, leaves the file that was there and is reported.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
     savePreparedReport(shown_, file);
+    // Flushed first: a commit puts the file in place even when its last bytes failed to reach the disk.
+    if (!file.flush() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()).toStdString());
 }
 
 void ReportPreview::print() {

@@ -1,14 +1,24 @@
+#include "ReportTestSupport.h"
+
 #include "report/PreparedReport.h"
 #include "report/ReportError.h"
+#include "report/ReportPreview.h"
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <limits>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace report;
 
@@ -148,5 +158,79 @@ TEST(PreparedFile, NumbersThatAreNotFiniteLoadAsFiniteOnes) {
                     EXPECT_TRUE(std::isfinite(d)) << d;
             }
         }
+    }
+}
+
+namespace {
+
+// Files grow no larger than `bytes` while it lives, as on a disk that is nearly full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        // Writing past the limit fails with an error instead of ending the process.
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(PreparedFile, AFileThatCannotBeWrittenWholeIsReportedAndTheOneThereKept) {
+    reporttest::app();
+    QTemporaryDir dir;
+    const QString shownFile = dir.filePath(QStringLiteral("relatório.rpp"));
+    {
+        QFile f(shownFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saved(sampleReport()));
+    }
+    ReportPreview preview(nullptr);
+    preview.openPrepared(shownFile);
+    ASSERT_EQ(preview.pageCount(), 2);
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write;
+    };
+    const Case cases[] = {
+        {"anterior.rpp", [&](const QString& path) { preview.savePrepared(path); }},
+    };
+    const QByteArray before =
+        QByteArrayLiteral("what the file held before, longer than the limit below; ") + QByteArray(200, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QString error;
+        {
+            const FileSizeLimit full(100);
+            try {
+                c.write(path);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        }
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write file \"%1\". ").arg(path)))
+            << error.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing left beside it";
     }
 }
