@@ -206,6 +206,7 @@ TEST(PreparedFile, AFileThatCannotBeWrittenWholeIsReportedAndTheOneThereKept) {
     };
     const Case cases[] = {
         {"anterior.rpp", [&](const QString& path) { preview.savePrepared(path); }},
+        {"anterior.pdf", [&](const QString& path) { preview.exportPdf(path); }},
     };
     const QByteArray before =
         QByteArrayLiteral("what the file held before, longer than the limit below; ") + QByteArray(200, 'x');
@@ -231,6 +232,6 @@ TEST(PreparedFile, AFileThatCannotBeWrittenWholeIsReportedAndTheOneThereKept) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), before);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing left beside it";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), &c - cases + 2) << "nothing left beside it";
     }
 }
