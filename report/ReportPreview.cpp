@@ -127,6 +127,27 @@ bool editPageSettings(QWidget* parent, PageSettings& page) {
     return true;
 }
 
+// The save dialog, whose PDF entry is the PDF export: set up as its filter is, it replaces an existing file
+// without a prompt, while a prepared report asks first.
+class SaveDialog : public QFileDialog {
+public:
+    explicit SaveDialog(QWidget* parent)
+        : QFileDialog(parent, QStringLiteral("Salvar"), {},
+                      kPreparedFilter + QStringLiteral(";;") + kPdfFilter) {
+        setAcceptMode(QFileDialog::AcceptSave);
+    }
+    bool savesPdf() const {
+        return selectedNameFilter() == kPdfFilter ||
+               selectedFiles().value(0).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    }
+
+protected:
+    void accept() override {
+        setOption(QFileDialog::DontConfirmOverwrite, savesPdf());
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -294,20 +315,20 @@ void ReportPreview::buildToolBar() {
             if (!path.isEmpty())
                 openPrepared(path);
         }));
-    bar->addAction(addButton(
-        QStringLiteral("pbSave"), QStringLiteral("Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-            // Saving offers the export formats too.
-            QString filter;
-            const QString path =
-                QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), {},
-                                             kPreparedFilter + QStringLiteral(";;") + kPdfFilter, &filter);
-            if (path.isEmpty())
-                return;
-            if (filter == kPdfFilter || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                exportPdf(path);
-            else
-                savePrepared(path);
-        }));
+    bar->addAction(addButton(QStringLiteral("pbSave"), QStringLiteral("Salvar"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+                                 // Saving offers the export formats too.
+                                 SaveDialog dialog(this);
+                                 if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                                     return;
+                                 const QString path = dialog.selectedFiles().constFirst();
+                                 if (path.isEmpty())
+                                     return;
+                                 if (dialog.savesPdf())
+                                     exportPdf(path);
+                                 else
+                                     savePrepared(path);
+                             }));
 
     QAction* exportAction = addButton(QStringLiteral("pbExport"), QStringLiteral("Exportar"), {}, nullptr);
     auto* exportMenu = new QMenu(this);
