@@ -68,6 +68,22 @@ quint32 readCount(QDataStream& s) {
     return n;
 }
 
+// A number that is not finite can only come from a damaged or forged file; painting it can keep the preview
+// busy for seconds per shape, so it reads as the value a new object has.
+double finiteOr(double v, double fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+void makeFinite(PreparedObject& o) {
+    const PreparedObject fresh;
+    o.Rect = QRectF(finiteOr(o.Rect.x(), 0), finiteOr(o.Rect.y(), 0), finiteOr(o.Rect.width(), 0),
+                    finiteOr(o.Rect.height(), 0));
+    o.Font.PointSize = finiteOr(o.Font.PointSize, fresh.Font.PointSize);
+    o.GapX = finiteOr(o.GapX, fresh.GapX);
+    o.GapY = finiteOr(o.GapY, fresh.GapY);
+    o.FrameWidth = finiteOr(o.FrameWidth, fresh.FrameWidth);
+}
+
 void readObjects(QDataStream& s, std::vector<PreparedObject>& objects) {
     const quint32 n = readCount(s);
     for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i)
@@ -144,6 +160,14 @@ PreparedReport loadPreparedReport(QIODevice& device) {
         p.RightMargin = clampMargin(p.RightMargin, p.PaperWidth);
         p.TopMargin = clampMargin(p.TopMargin, p.PaperHeight);
         p.BottomMargin = clampMargin(p.BottomMargin, p.PaperHeight);
+        for (PreparedObject& o : p.Objects)
+            makeFinite(o);
+        for (PreparedBand& b : p.Bands) {
+            b.Top = finiteOr(b.Top, 0);
+            b.Height = finiteOr(b.Height, 0);
+            for (PreparedObject& o : b.Objects)
+                makeFinite(o);
+        }
     }
     return report;
 }

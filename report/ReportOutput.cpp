@@ -3,11 +3,11 @@
 #include "report/ReportError.h"
 #include "report/ReportPainter.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <vector>
 
@@ -77,8 +77,11 @@ void printReport(const PreparedReport& report, QPrinter& printer) {
 }
 
 void PdfExport::exportReport(const PreparedReport& report, const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the file and put in its place once whole: a disk that fills up while exporting leaves
+    // the file that was there and is reported.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
@@ -91,7 +94,8 @@ void PdfExport::exportReport(const PreparedReport& report, const QString& path) 
             renderPages(report, writer);
         }
     }
-    if (file.error() != QFileDevice::NoError)
+    // Flushed first: a commit puts the file in place even when its last bytes failed to reach the disk.
+    if (!file.flush() || !file.commit())
         throw ReportError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 

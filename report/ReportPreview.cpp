@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -125,6 +126,27 @@ bool editPageSettings(QWidget* parent, PageSettings& page) {
             orientation->currentIndex() == 1};
     return true;
 }
+
+// The save dialog, whose PDF entry is the PDF export: set up as its filter is, it replaces an existing file
+// without a prompt, while a prepared report asks first.
+class SaveDialog : public QFileDialog {
+public:
+    explicit SaveDialog(QWidget* parent)
+        : QFileDialog(parent, QStringLiteral("Salvar"), {},
+                      kPreparedFilter + QStringLiteral(";;") + kPdfFilter) {
+        setAcceptMode(QFileDialog::AcceptSave);
+    }
+    bool savesPdf() const {
+        return selectedNameFilter() == kPdfFilter ||
+               selectedFiles().value(0).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    }
+
+protected:
+    void accept() override {
+        setOption(QFileDialog::DontConfirmOverwrite, savesPdf());
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -293,20 +315,20 @@ void ReportPreview::buildToolBar() {
             if (!path.isEmpty())
                 openPrepared(path);
         }));
-    bar->addAction(addButton(
-        QStringLiteral("pbSave"), QStringLiteral("Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-            // Saving offers the export formats too.
-            QString filter;
-            const QString path =
-                QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), {},
-                                             kPreparedFilter + QStringLiteral(";;") + kPdfFilter, &filter);
-            if (path.isEmpty())
-                return;
-            if (filter == kPdfFilter || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                exportPdf(path);
-            else
-                savePrepared(path);
-        }));
+    bar->addAction(addButton(QStringLiteral("pbSave"), QStringLiteral("Salvar"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+                                 // Saving offers the export formats too.
+                                 SaveDialog dialog(this);
+                                 if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                                     return;
+                                 const QString path = dialog.selectedFiles().constFirst();
+                                 if (path.isEmpty())
+                                     return;
+                                 if (dialog.savesPdf())
+                                     exportPdf(path);
+                                 else
+                                     savePrepared(path);
+                             }));
 
     QAction* exportAction = addButton(QStringLiteral("pbExport"), QStringLiteral("Exportar"), {}, nullptr);
     auto* exportMenu = new QMenu(this);
@@ -514,11 +536,18 @@ void ReportPreview::openPrepared(const QString& path) {
 }
 
 void ReportPreview::savePrepared(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the file and put in its place once whole: a disk that fills up while saving, which
+    // shows only when the last bytes are flushed, leaves the file that was there and is reported.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
     savePreparedReport(shown_, file);
+    // Flushed first: a commit puts the file in place even when its last bytes failed to reach the disk.
+    if (!file.flush() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()).toStdString());
 }
 
 void ReportPreview::print() {

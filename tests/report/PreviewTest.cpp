@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -341,5 +343,46 @@ TEST(Preview, OutlineThumbnailsFitTheirBox) {
             EXPECT_LE(sizes[0].height(), outline->iconSize().height());
             EXPECT_GE(std::max(sizes[0].width(), sizes[0].height()), 119);
         }
+    }
+}
+
+TEST(Preview, SavingAsPdfReplacesAFileWithoutAskingAndAPreparedReportAsks) {
+    ExampleReport example(1);
+    ReportPreview preview(&example.report);
+    struct Case {
+        const char* filter;
+        const char* name;
+        bool asks;
+    };
+    const Case cases[] = {{"Arquivo PDF (*.pdf)", "existente.pdf", false},
+                          {"Relatório preparado (*.rpp)", "existente.rpp", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("antes");
+        }
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->selectNameFilter(QString::fromUtf8(c.filter));
+            dialog->selectFile(path);
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        preview.findChild<QAction*>(QStringLiteral("pbSave"))->trigger();
+        EXPECT_EQ(asked, c.asks);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_NE(f.readAll(), QByteArrayLiteral("antes"));
     }
 }
