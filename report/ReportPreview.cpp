@@ -135,6 +135,9 @@ public:
         : QFileDialog(parent, QStringLiteral("Salvar"), {},
                       kPreparedFilter + QStringLiteral(";;") + kPdfFilter) {
         setAcceptMode(QFileDialog::AcceptSave);
+        // A native dialog asks before replacing a file whatever its filter, so the PDF entry could not
+        // replace without a prompt.
+        setOption(QFileDialog::DontUseNativeDialog);
     }
     bool savesPdf() const {
         return selectedNameFilter() == kPdfFilter ||
