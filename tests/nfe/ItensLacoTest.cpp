@@ -80,7 +80,7 @@ TEST(ItensLaco, AGroupMissingInAnItemIsNotTakenFromThePreviousItem) {
     EXPECT_EQ(l.Item(3).Imposto.ICMS.vICMS, Valor(0));
     EXPECT_EQ(l.Item(3).Imposto.ICMS.CST, TCSTIcms::cst00);
     EXPECT_EQ(l.Item(3).Prod.rastro.Count(), 0);
-    // With prod and without imposto the taxes are still looked for in the item's own prod.
+    // The item after them reads its own lists again.
     EXPECT_EQ(U8(l.Item(4).Prod.rastro.Items(0).nLote), "L5");
 }
 
