@@ -234,11 +234,10 @@ double asNumber(const Value& v) {
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (const auto* s = std::get_if<QString>(&v)) {
-        bool ok = false;
-        const double d = s->trimmed().toDouble(&ok);
-        if (!ok && !s->trimmed().isEmpty())
+        const std::optional<double> d = numberInText(v);
+        if (!d && !s->trimmed().isEmpty())
             throw ReportError(QStringLiteral("\"%1\" is not a number").arg(*s));
-        return ok ? d : 0;
+        return d.value_or(0);
     }
     return 0;
 }
@@ -259,17 +258,9 @@ QString asText(const Value& v) {
 // runs out.
 constexpr qsizetype kMaxText = qsizetype{1} << 24;
 
-bool isNumericText(const Value& v) {
-    const auto* s = std::get_if<QString>(&v);
-    bool ok = false;
-    if (s)
-        s->trimmed().toDouble(&ok);
-    return ok;
-}
-
 Value applyBinary(QChar op, const Value& a, const Value& b) {
     // A number and a text of digits (a field the data set keeps as text) add up; any other text joins.
-    const bool numbers = (isNumber(a) && isNumericText(b)) || (isNumericText(a) && isNumber(b));
+    const bool numbers = (isNumber(a) && numberInText(b)) || (numberInText(a) && isNumber(b));
     if (op == u'+' && (isText(a) || isText(b)) && !numbers) {
         const QString left = asText(a), right = asText(b);
         if (left.size() + right.size() > kMaxText)

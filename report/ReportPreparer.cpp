@@ -548,15 +548,11 @@ private:
             } catch (const ReportError& e) {
                 expressionError(*a.memo, a.source, e);
             }
-            if (const auto* d = std::get_if<double>(&v)) {
+            // A number field the data set keeps as text adds up, as it does with "+".
+            if (const auto* d = std::get_if<double>(&v))
                 a.sum += *d;
-            } else if (const auto* t = std::get_if<QString>(&v)) {
-                // A number field the data set keeps as text adds up, as it does with "+".
-                bool ok = false;
-                const double n = t->trimmed().toDouble(&ok);
-                if (ok)
-                    a.sum += n;
-            }
+            else if (const std::optional<double> n = numberInText(v))
+                a.sum += *n;
             if (!isNull(v) && (isNull(a.min) || lessThan(v, a.min)))
                 a.min = v;
             if (!isNull(v) && (isNull(a.max) || lessThan(a.max, v)))
