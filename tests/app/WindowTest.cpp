@@ -8,6 +8,7 @@
 #include "app/diretorio.h"
 #include "rtl/FormatSettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -64,6 +65,39 @@ TEST(MainWindow, StartsEmptyWithItsBandsInPlace) {
     EXPECT_EQ(window.cxGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(window.cxGrid1->filterHeader().hintLabel()->isVisible());
     EXPECT_EQ(window.cxGrid1->filterHeader().hintLabel()->text(), QStringLiteral("Clique aqui para filtrar"));
+}
+
+// The captions a user reads on each window, the grid's column headers among them, as the windows are built.
+TEST(Windows, ShowTheirCaptions) {
+    TfrmPrincipal principal;
+    TfrmQuebra gap(principal, &principal);
+    const QAbstractItemModel& grid = *principal.cxGrid1->model();
+    const auto header = [&grid](int column) { return grid.headerData(column, Qt::Horizontal).toString(); };
+    struct Case {
+        const char* what;
+        QString shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"main window's task bar caption", principal.windowTitle(), "frmPrincipal"},
+        {"import button", principal.AdvSmoothButton1->text(), "IMPORTAR"},
+        {"count label", principal.Label3->text(), "Nota(s):"},
+        {"total label", principal.Label2->text(), "Total em R$:"},
+        {"column 0", header(0), "Serie"},
+        {"column 1", header(1), "Numero"},
+        {"column 2", header(2), "Emissao"},
+        {"column 3", header(3), "Chave"},
+        {"column 4", header(4), "Valor"},
+        {"column 5", header(5), "Fantasia"},
+        {"gap window's caption", gap.windowTitle(), "frmQuebra"},
+        {"gap window's header", gap.lblQuebra->text(), "Notas"},
+        {"gap window's button", gap.AdvSmoothButton1->text(), "Sair"},
+        {"gap window's action", gap.Sair->text(), "Sair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.shown.toStdString(), c.expected);
+    }
 }
 
 TEST(MainWindow, GridInsertsRecordsIntoTheOpenTableOnly) {
