@@ -449,6 +449,48 @@ TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
     }
 }
 
+TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {
+    // Each variable adds up a long sum that starts with the one before it, so evaluating the last one walks
+    // every sum of the chain at once.
+    struct Case {
+        const char* name;
+        int variables;
+        const char* expected; // empty when preparation fails
+    };
+    const Case cases[] = {
+        {"a few long sums", 4, "3961"},
+        {"as many as variables may name each other", 31, ""},
+    };
+    std::string sum;
+    for (int i = 0; i < 990; ++i)
+        sum += "+1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string vars = R"(<item Name="v0" Value="1"/>)";
+        for (int k = 1; k <= c.variables; ++k)
+            vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                    "&#62;" + sum + "\"/>";
+        const std::string xml = "<TfrxReport><Variables>" + vars +
+                                R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text="[v)" +
+                                std::to_string(c.variables) +
+                                R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        if (*c.expected) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
+        } else {
+            try {
+                prepare(xml.c_str(), ds);
+                ADD_FAILURE() << "no error";
+            } catch (const ReportError& e) {
+                EXPECT_NE(e.message().indexOf(QStringLiteral("expression nested too deeply")), -1)
+                    << e.message().toStdString().substr(0, 200);
+            }
+        }
+    }
+}
+
 TEST(Preparation, VariableIsEvaluatedAnewForEachRowAndCannotNameItself) {
     const char* const xml = R"(<TfrxReport><Variables><item Name="dez" Value="&#60;Line#&#62; * 10"/>
       <item Name="laco" Value="&#60;laco&#62; + 1"/></Variables>
