@@ -268,8 +268,9 @@ Value applyBinary(QChar op, const Value& a, const Value& b) {
         return Value(left + right);
     }
     const double x = asNumber(a), y = asNumber(b);
-    // A date moved by a number of days is still a date; the difference of two dates is a number of days.
-    const bool dated = (isDate(a) && !isDate(b)) || (op == u'+' && isDate(b) && !isDate(a));
+    // A date moved by a number of days, or by a time of day (Date + Time), is still a date; the difference
+    // of two dates is a number of days.
+    const bool dated = op == u'+' ? isDate(a) || isDate(b) : isDate(a) && !isDate(b);
     if (op == u'+')
         return dated ? Value(dateTimeFromDays(x + y)) : Value(x + y);
     if (op == u'-')
