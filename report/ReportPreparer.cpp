@@ -165,6 +165,8 @@ public:
         throw ReportError(QStringLiteral("unknown name \"%1\"").arg(identifier));
     }
 
+    QString text(const Value& value) override { return formatValue(value, DisplayFormat{}, settings_); }
+
     Value aggregate(const ExprNode& call) override {
         const auto it = accumulators_.find(&call);
         if (it == accumulators_.end())

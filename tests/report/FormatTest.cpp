@@ -172,7 +172,7 @@ TEST(Expression, Evaluates) {
         {"10 / 4", 2.5},
         {"'a' + 'b'", QStringLiteral("ab")},
         {"'it''s'", QStringLiteral("it's")},
-        {"'em ' + Date", QStringLiteral("em 2024-03-05T00:00:00")},
+        {"'em ' + Date", QStringLiteral("em 05/03/2024")},
         {"ds.\"Valor\"", QStringLiteral("<Valor>")},
         {"<ds.\"Valor\">", QStringLiteral("<Valor>")},
         {"Page# + 1", 4.0},

@@ -267,6 +267,32 @@ TEST(Preparation, TextOutsideDelimitersAndQuotedBrackets) {
     EXPECT_EQ(memoText(t, "D"), "");
 }
 
+TEST(Preparation, ValuesJoinedToATextReadAsTheyPrintOnTheirOwn) {
+    // The run starts on 5 March 2024 at 9:30; the first row's Valor is 10.25.
+    struct Case {
+        const char* text;
+        const char* expected; // under the Brazilian settings
+    };
+    const Case cases[] = {
+        {"['Emitido em ' + Date]", "Emitido em 05/03/2024"},
+        {"['às ' + Time]", "às 09:30:00"},
+        {"[Date + ' ' + Time]", "05/03/2024 09:30:00"},
+        {"['Valor: ' + &#60;ds.&#34;Valor&#34;&#62;]", "Valor: 10,25"},
+        {"['Média: ' + 5 / 2]", "Média: 2,5"},
+        {"['Página ' + Page#]", "Página 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string xml =
+            std::string(R"(<TfrxReport><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text=")") +
+            c.text + R"("/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds = ListDataSet::withRows(1);
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
+    }
+}
+
 TEST(Report, MissingTemplateGivesAnEmptyReport) {
     reporttest::app();
     QTemporaryDir dir;
