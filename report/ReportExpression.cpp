@@ -242,34 +242,23 @@ double asNumber(const Value& v) {
     return 0;
 }
 
-QString asText(const Value& v) {
-    if (const auto* s = std::get_if<QString>(&v))
-        return *s;
-    if (const auto* d = std::get_if<double>(&v))
-        return QString::number(*d, 'g', 15);
-    if (const auto* b = std::get_if<bool>(&v))
-        return *b ? QStringLiteral("True") : QStringLiteral("False");
-    if (const auto* t = std::get_if<QDateTime>(&v))
-        return t->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    return {};
-}
-
 // Far beyond any printable text; variables adding themselves up could otherwise double a text until memory
 // runs out.
 constexpr qsizetype kMaxText = qsizetype{1} << 24;
 
-Value applyBinary(QChar op, const Value& a, const Value& b) {
+Value applyBinary(QChar op, const Value& a, const Value& b, ExpressionContext& context) {
     // A number and a text of digits (a field the data set keeps as text) add up; any other text joins.
     const bool numbers = (isNumber(a) && numberInText(b)) || (numberInText(a) && isNumber(b));
     if (op == u'+' && (isText(a) || isText(b)) && !numbers) {
-        const QString left = asText(a), right = asText(b);
+        const QString left = context.text(a), right = context.text(b);
         if (left.size() + right.size() > kMaxText)
             throw ReportError(QStringLiteral("text too long"));
         return Value(left + right);
     }
     const double x = asNumber(a), y = asNumber(b);
-    // A date moved by a number of days is still a date; the difference of two dates is a number of days.
-    const bool dated = (isDate(a) && !isDate(b)) || (op == u'+' && isDate(b) && !isDate(a));
+    // A date moved by a number of days, or by a time of day (Date + Time), is still a date; the difference
+    // of two dates is a number of days.
+    const bool dated = op == u'+' ? isDate(a) || isDate(b) : isDate(a) && !isDate(b);
     if (op == u'+')
         return dated ? Value(dateTimeFromDays(x + y)) : Value(x + y);
     if (op == u'-')
@@ -288,6 +277,10 @@ ExprPtr parseExpression(const QString& text) {
     return Parser(text).parseAll();
 }
 
+QString ExpressionContext::text(const Value& value) {
+    return formatValue(value, DisplayFormat{}, ReportSettings{});
+}
+
 Value evaluate(const ExprNode& node, ExpressionContext& context) {
     switch (node.kind) {
     case ExprNode::Kind::Literal:
@@ -299,7 +292,8 @@ Value evaluate(const ExprNode& node, ExpressionContext& context) {
     case ExprNode::Kind::Negate:
         return Value(-asNumber(evaluate(*node.args[0], context)));
     case ExprNode::Kind::Binary:
-        return applyBinary(node.op, evaluate(*node.args[0], context), evaluate(*node.args[1], context));
+        return applyBinary(node.op, evaluate(*node.args[0], context), evaluate(*node.args[1], context),
+                           context);
     case ExprNode::Kind::Call:
         return context.aggregate(node);
     }

@@ -28,6 +28,9 @@ public:
     virtual Value field(const QString& alias, const QString& field) = 0;
     virtual Value name(const QString& identifier) = 0;
     virtual Value aggregate(const ExprNode& call) = 0;
+    // A value joined to a text reads as a memo without a display format prints it; by default under the
+    // default settings.
+    virtual QString text(const Value& value);
 };
 
 Value evaluate(const ExprNode& node, ExpressionContext& context);

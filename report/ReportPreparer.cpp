@@ -72,6 +72,14 @@ void overlay(FontDesc& f, const FontOverride& o) {
         f.Color = colorOf(*o.Color);
 }
 
+// Levels of the tree below and including the node.
+int treeDepth(const ExprNode& node) {
+    int deepest = 0;
+    for (const auto& a : node.args)
+        deepest = std::max(deepest, treeDepth(*a));
+    return deepest + 1;
+}
+
 bool lessThan(const Value& a, const Value& b) {
     if (isNumber(a) && isNumber(b))
         return std::get<double>(a) < std::get<double>(b);
@@ -132,8 +140,14 @@ public:
                 return var.value;
             if (++variableDepth_ > 32)
                 throw ReportError(QStringLiteral("the variable \"%1\" refers to itself").arg(identifier));
+            // Each variable's tree is walked on top of the trees of the variables naming it: the parser's
+            // bound on one tree does not hold for a chain of them.
+            levelsInVariables_ += var.depth;
+            if (levelsInVariables_ > kMaxLevelsInVariables)
+                throw ReportError(QStringLiteral("expression nested too deeply"));
             var.value = evaluate(*var.expr, *this);
             var.generation = generation_;
+            levelsInVariables_ -= var.depth;
             --variableDepth_;
             return var.value;
         }
@@ -150,6 +164,8 @@ public:
             return Value(static_cast<double>(line_));
         throw ReportError(QStringLiteral("unknown name \"%1\"").arg(identifier));
     }
+
+    QString text(const Value& value) override { return formatValue(value, DisplayFormat{}, settings_); }
 
     Value aggregate(const ExprNode& call) override {
         const auto it = accumulators_.find(&call);
@@ -179,6 +195,7 @@ private:
     Value evaluateExpression(const ExprNode& node) {
         ++generation_;
         variableDepth_ = 0;
+        levelsInVariables_ = 0;
         return evaluate(node, *this);
     }
 
@@ -213,7 +230,8 @@ private:
                                 .arg(v.Name, v.Value, e.message());
                 }
             }
-            variables_.push_back({v.Name, std::move(expr), std::move(error), 0, Value()});
+            const int depth = expr ? treeDepth(*expr) : 0;
+            variables_.push_back({v.Name, std::move(expr), std::move(error), depth, 0, Value()});
         }
     }
 
@@ -683,12 +701,16 @@ private:
         QString name;
         ExprPtr expr;
         QString error; // why the value cannot be read
+        int depth = 0; // levels of its tree
         quint64 generation = 0;
         Value value;
     };
     std::vector<Variable> variables_;
     quint64 generation_ = 1;
     int variableDepth_ = 0;
+    // Far more than any template chains, and still a walk the stack holds in a sanitizer build.
+    static constexpr int kMaxLevelsInVariables = 5000;
+    int levelsInVariables_ = 0;
     std::vector<PageBands> pages_;
     std::vector<CompiledMemo> pageObjectMemos_;
     std::map<const ExprNode*, Accumulator> accumulators_;

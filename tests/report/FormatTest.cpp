@@ -151,6 +151,8 @@ struct NoContext : ExpressionContext {
             return Value(3.0);
         if (n == u"Date")
             return Value(QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()));
+        if (n == u"Time")
+            return Value(QDateTime(QDate(1899, 12, 30), QTime(9, 30), QTimeZone::utc()));
         throw ReportError(QStringLiteral("unknown name \"%1\"").arg(n));
     }
     Value aggregate(const ExprNode&) override { return Value(42.0); }
@@ -170,7 +172,7 @@ TEST(Expression, Evaluates) {
         {"10 / 4", 2.5},
         {"'a' + 'b'", QStringLiteral("ab")},
         {"'it''s'", QStringLiteral("it's")},
-        {"'em ' + Date", QStringLiteral("em 2024-03-05T00:00:00")},
+        {"'em ' + Date", QStringLiteral("em 05/03/2024")},
         {"ds.\"Valor\"", QStringLiteral("<Valor>")},
         {"<ds.\"Valor\">", QStringLiteral("<Valor>")},
         {"Page# + 1", 4.0},
@@ -197,9 +199,15 @@ TEST(Expression, DatesMoveByDays) {
         const char* expected; // under the short date format, or the general number format
     };
     const Case cases[] = {
-        {"Date + 1", "06/03/2024"},  {"1 + Date", "06/03/2024"},
-        {"Date - 30", "04/02/2024"}, {"Date + 0.5", "05/03/2024 12:00:00"},
-        {"Date - Date", "0"},        {"Date - (Date - 7)", "7"},
+        {"Date + 1", "06/03/2024"},
+        {"1 + Date", "06/03/2024"},
+        {"Date - 30", "04/02/2024"},
+        {"Date + 0.5", "05/03/2024 12:00:00"},
+        {"Date - Date", "0"},
+        {"Date - (Date - 7)", "7"},
+        {"Date + Time", "05/03/2024 09:30:00"},
+        {"Time + Date", "05/03/2024 09:30:00"},
+        {"Date + 1 + Time", "06/03/2024 09:30:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

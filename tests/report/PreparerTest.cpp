@@ -267,6 +267,32 @@ TEST(Preparation, TextOutsideDelimitersAndQuotedBrackets) {
     EXPECT_EQ(memoText(t, "D"), "");
 }
 
+TEST(Preparation, ValuesJoinedToATextReadAsTheyPrintOnTheirOwn) {
+    // The run starts on 5 March 2024 at 9:30; the first row's Valor is 10.25.
+    struct Case {
+        const char* text;
+        const char* expected; // under the Brazilian settings
+    };
+    const Case cases[] = {
+        {"['Emitido em ' + Date]", "Emitido em 05/03/2024"},
+        {"['às ' + Time]", "às 09:30:00"},
+        {"[Date + ' ' + Time]", "05/03/2024 09:30:00"},
+        {"['Valor: ' + &#60;ds.&#34;Valor&#34;&#62;]", "Valor: 10,25"},
+        {"['Média: ' + 5 / 2]", "Média: 2,5"},
+        {"['Página ' + Page#]", "Página 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string xml =
+            std::string(R"(<TfrxReport><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text=")") +
+            c.text + R"("/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds = ListDataSet::withRows(1);
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
+    }
+}
+
 TEST(Report, MissingTemplateGivesAnEmptyReport) {
     reporttest::app();
     QTemporaryDir dir;
@@ -445,6 +471,48 @@ TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
             EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
         } else {
             EXPECT_THROW(prepare(xml.c_str(), ds), ReportError);
+        }
+    }
+}
+
+TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {
+    // Each variable adds up a long sum that starts with the one before it, so evaluating the last one walks
+    // every sum of the chain at once.
+    struct Case {
+        const char* name;
+        int variables;
+        const char* expected; // empty when preparation fails
+    };
+    const Case cases[] = {
+        {"a few long sums", 4, "3961"},
+        {"as many as variables may name each other", 31, ""},
+    };
+    std::string sum;
+    for (int i = 0; i < 990; ++i)
+        sum += "+1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string vars = R"(<item Name="v0" Value="1"/>)";
+        for (int k = 1; k <= c.variables; ++k)
+            vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                    "&#62;" + sum + "\"/>";
+        const std::string xml = "<TfrxReport><Variables>" + vars +
+                                R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text="[v)" +
+                                std::to_string(c.variables) +
+                                R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        if (*c.expected) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
+        } else {
+            try {
+                prepare(xml.c_str(), ds);
+                ADD_FAILURE() << "no error";
+            } catch (const ReportError& e) {
+                EXPECT_NE(e.message().indexOf(QStringLiteral("expression nested too deeply")), -1)
+                    << e.message().toStdString().substr(0, 200);
+            }
         }
     }
 }
