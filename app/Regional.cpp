@@ -48,7 +48,8 @@ rtl::String ShortDateFormatFromQt(const QString& qtPattern, char16_t& dateSepara
             // A quoted literal, such as the "de" of some long patterns, is left out.
             const qsizetype close = qtPattern.indexOf(u'\'', i + 1);
             run = close < 0 ? qtPattern.size() - i : close - i + 1;
-        } else if (!c.isLetter() && separator == 0) {
+        } else if (!c.isLetter() && c.category() != QChar::Other_Format && separator == 0) {
+            // A mark of writing direction (Arabic patterns) stands beside the separator and is none.
             separator = c.unicode();
         }
         if (!part.empty()) {

@@ -84,6 +84,8 @@ TEST(Regional, QtDatePatternsBecomeDayMonthYearPatterns) {
         {"yyyy-MM-dd", u"yyyy/mm/dd", u'-'},
         {"d MMM yyyy", u"d/mm/yyyy", u' '},
         {"dd 'de' MMMM 'de' yyyy", u"dd/mm/yyyy", u' '},
+        // Right-to-left marks around the separators (Arabic) are no separator.
+        {"d\u200F/M\u200F/yyyy", u"d/m/yyyy", u'/'},
         {"dddd", u"dd/mm/yyyy", u'/'}, // no day, month and year: the fallback
         {"", u"dd/mm/yyyy", u'/'},
     };
