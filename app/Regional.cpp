@@ -48,7 +48,8 @@ rtl::String ShortDateFormatFromQt(const QString& qtPattern, char16_t& dateSepara
             // A quoted literal, such as the "de" of some long patterns, is left out.
             const qsizetype close = qtPattern.indexOf(u'\'', i + 1);
             run = close < 0 ? qtPattern.size() - i : close - i + 1;
-        } else if (!c.isLetter() && separator == 0) {
+        } else if (!c.isLetter() && c.category() != QChar::Other_Format && separator == 0) {
+            // A mark of writing direction (Arabic patterns) stands beside the separator and is none.
             separator = c.unicode();
         }
         if (!part.empty()) {
@@ -71,15 +72,19 @@ rtl::String ShortDateFormatFromQt(const QString& qtPattern, char16_t& dateSepara
 
 rtl::TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     rtl::TFormatSettings settings;
-    // The C locale is no regional choice: the program's own defaults serve better than its "d MMM yyyy".
-    if (locale.language() == QLocale::C) {
-        return settings;
-    }
     settings.DecimalSeparator = firstChar(locale.decimalPoint(), u'.');
     settings.ThousandSeparator = firstChar(locale.groupSeparator(), u',');
-    settings.ShortDateFormat =
-        ShortDateFormatFromQt(locale.dateFormat(QLocale::ShortFormat), settings.DateSeparator);
-    settings.CurrencyString = toNative(locale.currencySymbol());
+    // The system locale takes numbers, dates and money each from its own variable, and its language from the
+    // messages', so each is judged apart. Dates or money left at C are no regional choice: the program's own
+    // pattern and symbol serve better than "d MMM yyyy" and no symbol at all.
+    const QString datePattern = locale.dateFormat(QLocale::ShortFormat);
+    if (datePattern != QLocale::c().dateFormat(QLocale::ShortFormat)) {
+        settings.ShortDateFormat = ShortDateFormatFromQt(datePattern, settings.DateSeparator);
+    }
+    const QString currency = locale.currencySymbol();
+    if (!currency.isEmpty()) {
+        settings.CurrencyString = toNative(currency);
+    }
     return settings;
 }
 

@@ -8,7 +8,7 @@
 namespace app {
 
 // Separators, short date format (as the runtime's d/m/y pattern) and currency string of a locale; the
-// runtime's defaults for the C locale.
+// runtime's own date format and currency where the locale keeps the C locale's.
 rtl::TFormatSettings FormatSettingsFromLocale(const QLocale& locale);
 
 // A Qt date pattern ("dd/MM/yyyy", "M/d/yy", "dd.MM.yy") as d, dd, m, mm, yy, yyyy joined by "/", with the

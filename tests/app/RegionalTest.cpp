@@ -4,6 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets the locale variables for a scope and puts the previous ones back.
+class ScopedLocaleEnvironment {
+public:
+    explicit ScopedLocaleEnvironment(const std::vector<std::pair<const char*, const char*>>& values) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : values) {
+            setenv(name, value, 1);
+        }
+    }
+    ~ScopedLocaleEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+    ScopedLocaleEnvironment(const ScopedLocaleEnvironment&) = delete;
+    ScopedLocaleEnvironment& operator=(const ScopedLocaleEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL",  "LANG",        "LANGUAGE",   "LC_NUMERIC",
+                                             "LC_TIME", "LC_MONETARY", "LC_MESSAGES"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+} // namespace
+
 TEST(Regional, SettingsComeFromTheLocale) {
     struct Case {
         QLocale locale;
@@ -41,6 +84,8 @@ TEST(Regional, QtDatePatternsBecomeDayMonthYearPatterns) {
         {"yyyy-MM-dd", u"yyyy/mm/dd", u'-'},
         {"d MMM yyyy", u"d/mm/yyyy", u' '},
         {"dd 'de' MMMM 'de' yyyy", u"dd/mm/yyyy", u' '},
+        // Right-to-left marks around the separators (Arabic) are no separator.
+        {"d\u200F/M\u200F/yyyy", u"d/m/yyyy", u'/'},
         {"dddd", u"dd/mm/yyyy", u'/'}, // no day, month and year: the fallback
         {"", u"dd/mm/yyyy", u'/'},
     };
@@ -76,5 +121,52 @@ TEST(Regional, TotalDisplayFormat) {
         }
         rtl::ScopedFormatSettings scope(english);
         EXPECT_EQ(app::FormatTotal(c.value), c.english);
+    }
+}
+
+// The system locale is read once per process, so each environment is tried in a fresh run of this test
+// program, which reports what the settings came out as.
+TEST(Regional, SystemSettingsFollowEachCategoryOfTheEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> environment;
+        const char* expected; // decimal, thousands, date separator, short date format, currency; a total
+    };
+    const Case cases[] = {
+        {{}, ". , / dd/mm/yyyy R$ | R$ 1,234.50"},
+        {{{"LANG", "pt_BR.UTF-8"}}, ", . / dd/mm/yyyy R$ | R$ 1.234,50"},
+        {{{"LANG", "de_DE.UTF-8"}}, ", . . dd/mm/yy \u20AC | R$ 1.234,50"},
+        {{{"LC_ALL", "C"}, {"LANG", "pt_BR.UTF-8"}}, ". , / dd/mm/yyyy R$ | R$ 1,234.50"},
+        // Messages left untranslated are no choice of number or date formats.
+        {{{"LANG", "pt_BR.UTF-8"}, {"LC_MESSAGES", "C"}}, ", . / dd/mm/yyyy R$ | R$ 1.234,50"},
+        {{{"LANG", "C.UTF-8"},
+          {"LC_NUMERIC", "pt_BR.UTF-8"},
+          {"LC_TIME", "pt_BR.UTF-8"},
+          {"LC_MONETARY", "pt_BR.UTF-8"}},
+         ", . / dd/mm/yyyy R$ | R$ 1.234,50"},
+        // A category left at C keeps the program's own pattern and symbol.
+        {{{"LANG", "pt_BR.UTF-8"}, {"LC_TIME", "C"}, {"LC_MONETARY", "C"}},
+         ", . / dd/mm/yyyy R$ | R$ 1.234,50"},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& [name, value] : c.environment) {
+            trace += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(trace);
+        const ScopedLocaleEnvironment environment(c.environment);
+        EXPECT_EXIT(
+            {
+                const rtl::TFormatSettings s = app::FormatSettingsFromLocale(QLocale::system());
+                rtl::ScopedFormatSettings scope(s);
+                const QString shown =
+                    QString(QChar(s.DecimalSeparator)) + u' ' + QChar(s.ThousandSeparator) + u' ' +
+                    QChar(s.DateSeparator) + u' ' + app::toQString(s.ShortDateFormat) + u' ' +
+                    app::toQString(s.CurrencyString) + QStringLiteral(" | ") + app::FormatTotal(1234.5);
+                std::fprintf(stderr, "[%s]", shown.toStdString().c_str());
+                std::fflush(stderr);
+                std::_Exit(shown == QString::fromUtf8(c.expected) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
