@@ -318,6 +318,8 @@ void TfrmPrincipal::showProgress(int32_t position) {
 }
 
 void TfrmPrincipal::btnVerifClick() {
-    auto* window = new TfrmQuebra(*this, this);
-    window->exec();
+    // Freed once closed: it is never shown again, and a window kept until exit would hold its list, up to
+    // the bound's lines, for every check of a day.
+    TfrmQuebra window(*this, this);
+    window.exec();
 }

@@ -283,6 +283,29 @@ TEST_F(Import, TheBarKeepsItsPositionUntilAFileLoads) {
     EXPECT_EQ(window.ProgressBar1->value(), 2) << "only a file that gives a row moves the bar";
 }
 
+// A long import paints the bar as it moves, not once per file: painting a step costs more than loading a
+// small file.
+TEST_F(Import, TheBarIsNotPaintedAtEveryFile) {
+    constexpr int kFiles = 600;
+    QDir folder(dir.path());
+    for (int n = 1; n <= kFiles; ++n) {
+        writeFile(folder, QStringLiteral("%1.xml").arg(n, 4, 10, QLatin1Char('0')), invoiceXml({.nNF = n}));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    window.ProgressBar1->installEventFilter(&counter);
+    importFolder(dir.path());
+    window.ProgressBar1->removeEventFilter(&counter);
+    ASSERT_EQ(window.ProgressBar1->value(), kFiles);
+    EXPECT_LT(counter.paints, kFiles / 2);
+}
+
 // The last row appended is the table's current row, and so the grid's, wherever a sort puts it.
 TEST_F(Import, TheLastRowAppendedIsTheCurrentOne) {
     QDir folder(dir.path());

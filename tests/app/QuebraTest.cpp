@@ -188,8 +188,7 @@ TEST_F(Gap, EscAndSairCloseAndEachCheckBuildsANewWindow) {
     loadNumbers({u"1", u"4"});
     EXPECT_EQ(checkList(), lines({2, 3}));
     loadNumbers({u"1", u"3"});
-    EXPECT_EQ(checkList(), lines({2}));
-    EXPECT_EQ(window.findChildren<TfrmQuebra*>().size(), 2);
+    EXPECT_EQ(checkList(), lines({2})) << "a new window, not the first one's list";
 
     bool closedByEsc = false;
     QTimer::singleShot(0, [&closedByEsc] {
@@ -204,6 +203,20 @@ TEST_F(Gap, EscAndSairCloseAndEachCheckBuildsANewWindow) {
     });
     window.btnVerifClick();
     EXPECT_TRUE(closedByEsc);
+}
+
+// The program stays open all day: a gap window, which is never shown again once closed, must not keep its
+// list (up to the bound's lines each time) in memory until exit.
+TEST_F(Gap, AClosedGapWindowIsNotKept) {
+    loadNumbers({u"999999999", u"1"});
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    for (int check = 0; check < 3; ++check) {
+        SCOPED_TRACE(check);
+        EXPECT_EQ(checkList().count(u'\n'), TfrmQuebra::kMaxListed);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.findChildren<TfrmQuebra*>().isEmpty());
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    }
 }
 
 TEST(InsertionSort, SortsAscendingAndStableWithinTheGivenBound) {
