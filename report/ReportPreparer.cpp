@@ -364,13 +364,23 @@ private:
         pb.pageHeader = first(BandKind::PageHeader);
         pb.pageFooter = first(BandKind::PageFooter);
         pb.summary = first(BandKind::ReportSummary);
+        // Child bands by name, in page order: a band takes the last one of its child's name other than
+        // itself.
+        const auto caseless = [](const QString& x, const QString& y) {
+            return x.compare(y, Qt::CaseInsensitive) < 0;
+        };
+        std::map<QString, std::vector<const TemplateBand*>, decltype(caseless)> children(caseless);
+        for (const TemplateBand* c : order)
+            if (c->Kind == BandKind::Child)
+                children[c->Name].push_back(c);
         for (size_t i = 0; i < order.size(); ++i) {
             const TemplateBand* b = order[i];
-            if (!b->Child.isEmpty())
-                for (const TemplateBand* c : order)
-                    if (c->Kind == BandKind::Child && c->Name.compare(b->Child, Qt::CaseInsensitive) == 0 &&
-                        c != b)
-                        compiled[b]->child = compiled[c];
+            if (const auto named = children.find(b->Child); !b->Child.isEmpty() && named != children.end())
+                for (auto c = named->second.rbegin(); c != named->second.rend(); ++c)
+                    if (*c != b) {
+                        compiled[b]->child = compiled[*c];
+                        break;
+                    }
             if (b->Kind == BandKind::MasterData)
                 pb.masters.push_back(compiled[b]);
             if (b->Kind == BandKind::Header)
@@ -387,16 +397,26 @@ private:
                     }
         }
         // A chain of child bands that leads back into itself would print for ever: the link that closes the
-        // loop is dropped.
+        // loop is dropped. A band has one child at most, so a walk stops at a band an earlier walk reached:
+        // what follows it was already freed of loops.
+        enum class Walk { OnChain, Done };
+        std::map<const CompiledBand*, Walk> walked;
         for (const TemplateBand* b : order) {
-            std::vector<const CompiledBand*> chain{compiled[b]};
-            for (CompiledBand* c = compiled[b]; c->child; c = compiled[c->child->band]) {
-                if (std::find(chain.begin(), chain.end(), c->child) != chain.end()) {
-                    c->child = nullptr;
+            CompiledBand* c = compiled[b];
+            if (!walked.emplace(c, Walk::OnChain).second)
+                continue;
+            std::vector<const CompiledBand*> chain{c};
+            for (; c->child; c = compiled[c->child->band]) {
+                const auto [at, added] = walked.emplace(c->child, Walk::OnChain);
+                if (!added) {
+                    if (at->second == Walk::OnChain)
+                        c->child = nullptr;
                     break;
                 }
                 chain.push_back(c->child);
             }
+            for (const CompiledBand* done : chain)
+                walked[done] = Walk::Done;
         }
     }
 
