@@ -500,10 +500,13 @@ private:
         startSheet();
     }
 
-    // Places a band at the current height without a page break check.
-    void place(const CompiledBand& cb) { place(cb, render(cb)); }
+    // Places a band at the current height without a page break check, then its child bands.
+    void place(const CompiledBand& cb) {
+        put(cb, render(cb));
+        placeChildren(cb);
+    }
 
-    void place(const CompiledBand& cb, PreparedBand b) {
+    void put(const CompiledBand& cb, PreparedBand b) {
         b.Top = curY_;
         curY_ += b.Height;
         out_.Pages.back().Bands.push_back(std::move(b));
@@ -511,13 +514,21 @@ private:
         // The row counts on the page it printed on, also when its child band goes on to the next one.
         if (cb.band->Kind == BandKind::MasterData)
             accumulate(cb.band->Name);
-        if (cb.child && cb.child->band->Visible)
-            printBand(*cb.child);
     }
 
-    void printBand(const CompiledBand& cb) {
-        if (!cb.band->Visible)
-            return;
+    // The chain of child bands is followed in a loop: a template may chain more of them than the stack
+    // could hold calls for. The sheet counts as holding content from the end of the chain on.
+    void placeChildren(const CompiledBand& cb) {
+        bool placed = false;
+        for (const CompiledBand* c = cb.child; c && c->band->Visible; c = c->child) {
+            fit(*c);
+            placed = true;
+        }
+        if (placed)
+            contentOnSheet_ = true;
+    }
+
+    void fit(const CompiledBand& cb) {
         PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends. The child of the
         // sheet's first band goes on to the next sheet when it fits there below the bands opening it.
@@ -526,7 +537,14 @@ private:
             newSheet();
             b = render(cb); // the page number changed
         }
-        place(cb, std::move(b));
+        put(cb, std::move(b));
+    }
+
+    void printBand(const CompiledBand& cb) {
+        if (!cb.band->Visible)
+            return;
+        fit(cb);
+        placeChildren(cb);
         contentOnSheet_ = true;
     }
 

@@ -356,6 +356,29 @@ TEST(Preparation, LongChainOfChildBandsIsLinkedAtOnce) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"T"}));
 }
 
+TEST(Preparation, LongChainOfChildBandsPrintsEveryBand) {
+    // Following the chain by recursion would run out of stack long before its end.
+    constexpr int kChain = 50000;
+    std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxReportTitle Name="T" Top="0" Height="20" Child="C1"/>)";
+    for (int i = 1; i <= kChain; ++i)
+        xml += "<TfrxChild Name=\"C" + std::to_string(i) + "\" Top=\"1\" Height=\"1\" Child=\"C" +
+               std::to_string(i + 1) + "\"/>";
+    xml += R"(<TfrxMasterData Name="M" Top="2" Height="10" RowCount="1" Child="D1"/>)";
+    for (int i = 1; i <= kChain; ++i)
+        xml += "<TfrxChild Name=\"D" + std::to_string(i) + "\" Top=\"3\" Height=\"1\" Child=\"D" +
+               std::to_string(i + 1) + "\"/>";
+    xml += "</TfrxReportPage></TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    size_t bands = 0;
+    for (const PreparedPage& p : r.Pages)
+        bands += p.Bands.size();
+    EXPECT_EQ(bands, 2u + 2u * kChain);
+    ASSERT_FALSE(r.Pages.empty());
+    EXPECT_EQ(r.Pages.back().Bands.back().Name, QStringLiteral("D%1").arg(kChain));
+}
+
 TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
       <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
