@@ -382,13 +382,23 @@ private:
         pb.pageHeader = first(BandKind::PageHeader);
         pb.pageFooter = first(BandKind::PageFooter);
         pb.summary = first(BandKind::ReportSummary);
+        // Child bands by name, in page order: a band takes the last one of its child's name other than
+        // itself.
+        const auto caseless = [](const QString& x, const QString& y) {
+            return x.compare(y, Qt::CaseInsensitive) < 0;
+        };
+        std::map<QString, std::vector<const TemplateBand*>, decltype(caseless)> children(caseless);
+        for (const TemplateBand* c : order)
+            if (c->Kind == BandKind::Child)
+                children[c->Name].push_back(c);
         for (size_t i = 0; i < order.size(); ++i) {
             const TemplateBand* b = order[i];
-            if (!b->Child.isEmpty())
-                for (const TemplateBand* c : order)
-                    if (c->Kind == BandKind::Child && c->Name.compare(b->Child, Qt::CaseInsensitive) == 0 &&
-                        c != b)
-                        compiled[b]->child = compiled[c];
+            if (const auto named = children.find(b->Child); !b->Child.isEmpty() && named != children.end())
+                for (auto c = named->second.rbegin(); c != named->second.rend(); ++c)
+                    if (*c != b) {
+                        compiled[b]->child = compiled[*c];
+                        break;
+                    }
             if (b->Kind == BandKind::MasterData)
                 pb.masters.push_back(compiled[b]);
             if (b->Kind == BandKind::Header)
@@ -405,16 +415,26 @@ private:
                     }
         }
         // A chain of child bands that leads back into itself would print for ever: the link that closes the
-        // loop is dropped.
+        // loop is dropped. A band has one child at most, so a walk stops at a band an earlier walk reached:
+        // what follows it was already freed of loops.
+        enum class Walk { OnChain, Done };
+        std::map<const CompiledBand*, Walk> walked;
         for (const TemplateBand* b : order) {
-            std::vector<const CompiledBand*> chain{compiled[b]};
-            for (CompiledBand* c = compiled[b]; c->child; c = compiled[c->child->band]) {
-                if (std::find(chain.begin(), chain.end(), c->child) != chain.end()) {
-                    c->child = nullptr;
+            CompiledBand* c = compiled[b];
+            if (!walked.emplace(c, Walk::OnChain).second)
+                continue;
+            std::vector<const CompiledBand*> chain{c};
+            for (; c->child; c = compiled[c->child->band]) {
+                const auto [at, added] = walked.emplace(c->child, Walk::OnChain);
+                if (!added) {
+                    if (at->second == Walk::OnChain)
+                        c->child = nullptr;
                     break;
                 }
                 chain.push_back(c->child);
             }
+            for (const CompiledBand* done : chain)
+                walked[done] = Walk::Done;
         }
     }
 
@@ -498,10 +518,13 @@ private:
         startSheet();
     }
 
-    // Places a band at the current height without a page break check.
-    void place(const CompiledBand& cb) { place(cb, render(cb)); }
+    // Places a band at the current height without a page break check, then its child bands.
+    void place(const CompiledBand& cb) {
+        put(cb, render(cb));
+        placeChildren(cb);
+    }
 
-    void place(const CompiledBand& cb, PreparedBand b) {
+    void put(const CompiledBand& cb, PreparedBand b) {
         b.Top = curY_;
         curY_ += b.Height;
         out_.Pages.back().Bands.push_back(std::move(b));
@@ -509,13 +532,21 @@ private:
         // The row counts on the page it printed on, also when its child band goes on to the next one.
         if (cb.band->Kind == BandKind::MasterData)
             accumulate(cb.band->Name);
-        if (cb.child && cb.child->band->Visible)
-            printBand(*cb.child);
     }
 
-    void printBand(const CompiledBand& cb) {
-        if (!cb.band->Visible)
-            return;
+    // The chain of child bands is followed in a loop: a template may chain more of them than the stack
+    // could hold calls for. The sheet counts as holding content from the end of the chain on.
+    void placeChildren(const CompiledBand& cb) {
+        bool placed = false;
+        for (const CompiledBand* c = cb.child; c && c->band->Visible; c = c->child) {
+            fit(*c);
+            placed = true;
+        }
+        if (placed)
+            contentOnSheet_ = true;
+    }
+
+    void fit(const CompiledBand& cb) {
         PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends. The child of the
         // sheet's first band goes on to the next sheet when it fits there below the bands opening it.
@@ -524,7 +555,14 @@ private:
             newSheet();
             b = render(cb); // the page number changed
         }
-        place(cb, std::move(b));
+        put(cb, std::move(b));
+    }
+
+    void printBand(const CompiledBand& cb) {
+        if (!cb.band->Visible)
+            return;
+        fit(cb);
+        placeChildren(cb);
         contentOnSheet_ = true;
     }
 

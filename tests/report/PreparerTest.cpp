@@ -324,6 +324,87 @@ TEST(Preparation, ChildBandsThatNameEachOtherPrintOnce) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"T", "C1", "C2"}));
 }
 
+TEST(Preparation, ChildBandIsFoundByNameIgnoringCase) {
+    struct Case {
+        const char* what;
+        const char* bands;
+        std::vector<QString> printed;
+    };
+    const Case cases[] = {
+        {"named in another case",
+         R"(<TfrxReportTitle Name="T" Top="0" Height="20" Child="c1"/>
+            <TfrxChild Name="C1" Top="10" Height="10"/>)",
+         names({"T", "C1"})},
+        // Of two child bands of one name, the later on the page is the child.
+        {"two of one name",
+         R"(<TfrxReportTitle Name="T" Top="0" Height="20" Child="C"/>
+            <TfrxChild Name="C" Top="10" Height="10" Child="D"/>
+            <TfrxChild Name="c" Top="20" Height="10"/>
+            <TfrxChild Name="D" Top="30" Height="10"/>)",
+         names({"T", "c"})},
+        {"a band naming itself takes the other of its name",
+         R"(<TfrxReportTitle Name="T" Top="0" Height="20" Child="C"/>
+            <TfrxChild Name="C" Top="10" Height="10" Child="D"/>
+            <TfrxChild Name="C" Top="20" Height="10" Child="C"/>
+            <TfrxChild Name="D" Top="30" Height="10"/>)",
+         names({"T", "C", "C", "D"})},
+        {"a band that is no child band is not taken",
+         R"(<TfrxReportTitle Name="T" Top="0" Height="20" Child="S"/>
+            <TfrxReportSummary Name="S" Top="10" Height="10"/>)",
+         names({"T", "S"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string xml =
+            std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)") + c.bands +
+            "</TfrxReportPage></TfrxReport>";
+        ListDataSet ds;
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        ASSERT_EQ(r.Pages.size(), 1u);
+        EXPECT_EQ(bandNames(r.Pages[0]), c.printed);
+    }
+}
+
+TEST(Preparation, LongChainOfChildBandsIsLinkedAtOnce) {
+    // The first child is hidden, so nothing of the chain prints; its last band leads back to its first.
+    // Walking the whole chain again from each of its bands would take hours here.
+    constexpr int kChain = 20000;
+    std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxReportTitle Name="T" Top="0" Height="20" Child="C1"/>
+      <TfrxChild Name="C1" Top="1" Height="1" Visible="False" Child="C2"/>)";
+    for (int i = 2; i <= kChain; ++i)
+        xml += "<TfrxChild Name=\"C" + std::to_string(i) + "\" Top=\"1\" Height=\"1\" Child=\"C" +
+               std::to_string(i == kChain ? 1 : i + 1) + "\"/>";
+    xml += "</TfrxReportPage></TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"T"}));
+}
+
+TEST(Preparation, LongChainOfChildBandsPrintsEveryBand) {
+    // Following the chain by recursion would run out of stack long before its end.
+    constexpr int kChain = 50000;
+    std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxReportTitle Name="T" Top="0" Height="20" Child="C1"/>)";
+    for (int i = 1; i <= kChain; ++i)
+        xml += "<TfrxChild Name=\"C" + std::to_string(i) + "\" Top=\"1\" Height=\"1\" Child=\"C" +
+               std::to_string(i + 1) + "\"/>";
+    xml += R"(<TfrxMasterData Name="M" Top="2" Height="10" RowCount="1" Child="D1"/>)";
+    for (int i = 1; i <= kChain; ++i)
+        xml += "<TfrxChild Name=\"D" + std::to_string(i) + "\" Top=\"3\" Height=\"1\" Child=\"D" +
+               std::to_string(i + 1) + "\"/>";
+    xml += "</TfrxReportPage></TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    size_t bands = 0;
+    for (const PreparedPage& p : r.Pages)
+        bands += p.Bands.size();
+    EXPECT_EQ(bands, 2u + 2u * kChain);
+    ASSERT_FALSE(r.Pages.empty());
+    EXPECT_EQ(r.Pages.back().Bands.back().Name, QStringLiteral("D%1").arg(kChain));
+}
+
 TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
       <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
