@@ -450,6 +450,10 @@ private:
 
     double freeBottom() const { return printableHeight() - footerHeight_; }
 
+    // Heights are millimetres turned into pixels and then added up: a band exactly as tall as the room left
+    // fits in it, whatever the last bits of those sums say.
+    bool fits(double top, double height) const { return top + height <= freeBottom() + 1e-6; }
+
     void runPage(const TemplatePage& page, const PageBands& bands) {
         page_ = &page;
         bands_ = &bands;
@@ -550,8 +554,8 @@ private:
         PreparedBand b = render(cb);
         // A band taller than a whole page is placed anyway, so preparation always ends. The child of the
         // sheet's first band goes on to the next sheet when it fits there below the bands opening it.
-        const bool moves = contentOnSheet_ || (curY_ > openedAt_ && openedAt_ + b.Height <= freeBottom());
-        if (curY_ + b.Height > freeBottom() && moves && !openingSheet_) {
+        const bool moves = contentOnSheet_ || (curY_ > openedAt_ && fits(openedAt_, b.Height));
+        if (!fits(curY_, b.Height) && moves && !openingSheet_) {
             newSheet();
             b = render(cb); // the page number changed
         }

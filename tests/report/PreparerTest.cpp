@@ -788,3 +788,48 @@ TEST(Preparation, BandsEndAboveThePageFooter) {
         }
     }
 }
+
+TEST(Preparation, BandsThatFillTheRoomExactlyFitInIt) {
+    // Heights are millimetres in pixels as a designer stores them: 15 mm is 56.69295 px, 4 mm 15.11812 px,
+    // 8 mm 30.23624 px and 30 mm 113.3859 px. A band as tall as the room left is not taller than it.
+    struct Case {
+        const char* name;
+        const char* page;
+        std::vector<std::vector<QString>> pages;
+    };
+    const std::vector<QString> eighteenRows(18, QStringLiteral("M"));
+    std::vector<QString> rowsAndFooter = eighteenRows;
+    rowsAndFooter.push_back(QStringLiteral("PF"));
+    const Case cases[] = {
+        {"two rows filling a 30 mm page",
+         R"(<TfrxReportPage PaperWidth="100" PaperHeight="50">
+              <TfrxMasterData Name="M" Top="10" Height="56.69295" RowCount="2"/>)",
+         {names({"M", "M"})}},
+        {"eighteen rows filling the room above an 8 mm page footer",
+         R"(<TfrxReportPage PaperWidth="100" PaperHeight="100">
+              <TfrxMasterData Name="M" Top="10" Height="15.11812" RowCount="18"/>
+              <TfrxPageFooter Name="PF" Top="20" Height="30.23624"/>)",
+         {rowsAndFooter}},
+        {"a summary filling the page below the title",
+         R"(<TfrxReportPage PaperWidth="100" PaperHeight="50">
+              <TfrxReportTitle Name="T" Top="0" Height="56.69295"/>
+              <TfrxReportSummary Name="S" Top="10" Height="56.69295"/>)",
+         {names({"T", "S"})}},
+        {"a child as tall as a page moving off the first band",
+         R"(<TfrxReportPage PaperWidth="100" PaperHeight="50">
+              <TfrxMasterData Name="M" Top="10" Height="20" RowCount="1" Child="C"/>
+              <TfrxChild Name="C" Top="20" Height="113.3859"/>)",
+         {names({"M"}), names({"C"})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::string("<TfrxReport>") + c.page + "</TfrxReportPage></TfrxReport>";
+        ListDataSet ds;
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        EXPECT_EQ(r.Pages.size(), c.pages.size());
+        for (size_t i = 0; i < std::min(r.Pages.size(), c.pages.size()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bandNames(r.Pages[i]), c.pages[i]);
+        }
+    }
+}
