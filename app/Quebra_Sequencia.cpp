@@ -67,6 +67,7 @@ TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
     AdvSmoothButton1->setFixedHeight(35);
     AdvSmoothButton1->setAutoDefault(false);
     app::styleSmoothButton(AdvSmoothButton1, app::robotoFont(13, false), 0);
+    app::pressOnEnter(AdvSmoothButton1);
 
     auto* bands = new QVBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);

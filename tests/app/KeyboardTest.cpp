@@ -1,0 +1,136 @@
+// The windows driven by keys alone, as a user who does not take up the mouse works them.
+#include "AppTestSupport.h"
+#include "app/DirectoryEdit.h"
+#include "app/FilterHeader.h"
+#include "app/InvoiceGrid.h"
+#include "app/Principal.h"
+#include "app/Quebra_Sequencia.h"
+#include "app/diretorio.h"
+#include "rtl/FormatSettings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using apptest::ModalSeen;
+using namespace Qt::StringLiterals;
+
+struct PrincipalTestAccess {
+    static const QString& endereco(const TfrmPrincipal& w) { return w.endereco; }
+};
+
+namespace {
+
+// Invoices numbered 1, 2 and 4 in a folder of their own.
+class InvoiceFolder {
+public:
+    InvoiceFolder() {
+        for (const int number : {1, 2, 4}) {
+            apptest::Invoice invoice;
+            invoice.nNF = number;
+            apptest::writeFile(QDir(dir_.path()), u"nota%1.xml"_s.arg(number), apptest::invoiceXml(invoice));
+        }
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Keys go where the focus is, as the keyboard's do.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// The window that closed a modal one is active again, as the desktop makes it.
+void focusOn(QWidget* widget) {
+    widget->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+    widget->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), widget);
+}
+
+// Runs check once the modal window that action opens is up and active, then closes that window if it is
+// still open.
+void withModal(const std::function<void()>& action, const std::function<void(QWidget&)>& check) {
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (opened || modal == nullptr || !modal->isVisible() || QApplication::activeWindow() != modal) {
+            return;
+        }
+        opened = true;
+        check(*modal);
+        if (modal->isVisible()) {
+            modal->close();
+        }
+    });
+    poll.start();
+    action();
+    EXPECT_TRUE(opened);
+}
+
+} // namespace
+
+// Enter pressed on a focused button presses it, as Space does; none of them is a default button.
+TEST(Keyboard, EnterPressesTheFocusedButton) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "Enter");
+        TfrmPrincipal window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.diredtPasta->setText(folder.path());
+
+        focusOn(window.AdvSmoothButton1);
+        std::vector<ModalSeen> seen = apptest::runThroughModals([&] { press(enter); });
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(window.edtNotas->text(), u"3"_s) << "IMPORTAR";
+
+        focusOn(window.btnVerif);
+        seen = apptest::runThroughModals([&] { press(enter); });
+        ASSERT_EQ(seen.size(), 1u) << "Verificar quebra de Sequência";
+        EXPECT_EQ(seen[0].kind, ModalSeen::Kind::Gap);
+        EXPECT_EQ(seen[0].text, u"3"_s);
+
+        focusOn(window.btn1);
+        seen = apptest::runThroughModals([&] { press(enter); });
+        ASSERT_EQ(seen.size(), 1u) << "Imprimir Relatório";
+        EXPECT_EQ(seen[0].kind, ModalSeen::Kind::Other) << "the preview";
+
+        focusOn(window.btnVerif);
+        withModal([&] { press(enter); },
+                  [&](QWidget& modal) {
+                      auto* gap = qobject_cast<TfrmQuebra*>(&modal);
+                      ASSERT_NE(gap, nullptr);
+                      focusOn(gap->AdvSmoothButton1);
+                      press(enter);
+                      EXPECT_FALSE(gap->isVisible()) << "Sair";
+                  });
+
+        TfrmDiretorio folderWindow(window);
+        folderWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&folderWindow));
+        focusOn(folderWindow.diredtPasta);
+        QTest::keyClicks(folderWindow.diredtPasta, u"/dados/notas"_s);
+        press(enter);
+        EXPECT_TRUE(folderWindow.isVisible()) << "Enter in the folder box presses no button";
+        focusOn(folderWindow.AdvSmoothButton1);
+        press(enter);
+        EXPECT_FALSE(folderWindow.isVisible()) << "Selecionar Diretório";
+        EXPECT_EQ(PrincipalTestAccess::endereco(window), u"/dados/notas"_s);
+    }
+}
