@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using apptest::ModalSeen;
@@ -132,5 +133,55 @@ TEST(Keyboard, EnterPressesTheFocusedButton) {
         press(enter);
         EXPECT_FALSE(folderWindow.isVisible()) << "Selecionar Diretório";
         EXPECT_EQ(PrincipalTestAccess::endereco(window), u"/dados/notas"_s);
+    }
+}
+
+// With the imported rows in the grid, Tab and Shift+Tab go round the window's controls in the order they
+// stand, top to bottom and left to right: the grid lets the focus go on instead of moving it from cell to
+// cell. The filter row's boxes are stops of the grid's own.
+TEST(Keyboard, TabGoesRoundTheMainWindowInLayoutOrder) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    TfrmPrincipal window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), window.diredtPasta) << "the folder box has the focus at start";
+    QTest::keyClicks(window.diredtPasta, folder.path());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+
+    const QList<QWidget*> layout = {window.diredtPasta, window.AdvSmoothButton1, window.cxGrid1,
+                                    window.cxGrid2,     window.btnVerif,         window.btn1};
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool reversed;
+    };
+    const Case cases[] = {{"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+                          {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, true}};
+    const QModelIndex current = window.cxGrid1->currentIndex();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focusOn(window.diredtPasta);
+        QList<QWidget*> stops;
+        int filterBoxes = 0;
+        for (int i = 0; i < 20 && (i == 0 || QApplication::focusWidget() != window.diredtPasta); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus->parentWidget() == &window.cxGrid1->filterHeader()) {
+                ++filterBoxes;
+            } else if (stops.isEmpty() || stops.back() != focus) {
+                stops.append(focus);
+            }
+            press(c.key, c.modifiers);
+        }
+        QList<QWidget*> expected = layout;
+        if (c.reversed) {
+            std::reverse(expected.begin() + 1, expected.end());
+        }
+        EXPECT_EQ(stops, expected);
+        EXPECT_EQ(filterBoxes, window.cxGrid1->model()->columnCount());
+        EXPECT_EQ(window.cxGrid1->currentIndex(), current) << "passing by moves no cell";
     }
 }
