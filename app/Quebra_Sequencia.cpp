@@ -59,6 +59,8 @@ TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
     // text typed in, wraps instead of being cut at the edge.
     memQuebra->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memQuebra->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab goes on to "Sair" instead of typing a tab into the list, as a memo does unless it asks for tabs.
+    memQuebra->setTabChangesFocus(true);
     QPalette memo = memQuebra->palette();
     memo.setColor(QPalette::Base, Qt::white);
     memQuebra->setPalette(memo);

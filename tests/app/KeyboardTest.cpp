@@ -185,3 +185,46 @@ TEST(Keyboard, TabGoesRoundTheMainWindowInLayoutOrder) {
         EXPECT_EQ(window.cxGrid1->currentIndex(), current) << "passing by moves no cell";
     }
 }
+
+// The gap window opens with the list focused; Tab goes on to "Sair" without typing into the list, and
+// Enter there or Esc anywhere leaves the window.
+TEST(Keyboard, TheGapWindowIsLeftByKeys) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    TfrmPrincipal window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(window.diredtPasta, folder.path());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+
+    struct Case {
+        const char* name;
+        Qt::Key leaveBy;
+    };
+    for (const Case& c : {Case{"Enter on Sair", Qt::Key_Return}, Case{"Esc on Sair", Qt::Key_Escape}}) {
+        SCOPED_TRACE(c.name);
+        focusOn(window.btnVerif);
+        withModal([&] { press(Qt::Key_Return); },
+                  [&](QWidget& modal) {
+                      auto* gap = qobject_cast<TfrmQuebra*>(&modal);
+                      ASSERT_NE(gap, nullptr);
+                      EXPECT_EQ(QApplication::focusWidget(), gap->memQuebra);
+                      press(Qt::Key_Tab);
+                      EXPECT_EQ(QApplication::focusWidget(), gap->AdvSmoothButton1);
+                      EXPECT_EQ(gap->memQuebra->toPlainText(), u"3"_s) << "Tab typed nothing into the list";
+                      press(Qt::Key_Backtab, Qt::ShiftModifier);
+                      EXPECT_EQ(QApplication::focusWidget(), gap->memQuebra);
+                      press(Qt::Key_Tab);
+                      press(c.leaveBy);
+                      EXPECT_FALSE(gap->isVisible());
+                  });
+    }
+    focusOn(window.btnVerif);
+    withModal([&] { press(Qt::Key_Return); },
+              [&](QWidget& modal) {
+                  press(Qt::Key_Escape);
+                  EXPECT_FALSE(modal.isVisible()) << "Esc in the list";
+              });
+}
