@@ -9,6 +9,7 @@
 #include "rtl/FormatSettings.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -227,4 +228,46 @@ TEST(Keyboard, TheGapWindowIsLeftByKeys) {
                   press(Qt::Key_Escape);
                   EXPECT_FALSE(modal.isVisible()) << "Esc in the list";
               });
+}
+
+// Alt+Down in a folder box presses its button: the folder dialog opens, a folder typed there and confirmed
+// with Enter fills the box, and the window's button takes it from there.
+TEST(Keyboard, AltDownPicksAFolderInTheFolderBox) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    const auto pickFolder = [&](app::DirectoryEdit* box) {
+        focusOn(box);
+        withModal([&] { press(Qt::Key_Down, Qt::AltModifier); },
+                  [&](QWidget& modal) {
+                      ASSERT_NE(qobject_cast<QFileDialog*>(&modal), nullptr);
+                      press(Qt::Key_A, Qt::ControlModifier);
+                      QTest::keyClicks(QApplication::focusWidget(), folder.path());
+                      press(Qt::Key_Return);
+                      EXPECT_FALSE(modal.isVisible());
+                  });
+        EXPECT_EQ(QDir(box->text()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    };
+
+    TfrmPrincipal window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pickFolder(window.diredtPasta);
+    focusOn(window.diredtPasta);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    EXPECT_EQ(window.edtNotas->text(), u"3"_s) << "the picked folder is imported";
+
+    TfrmDiretorio folderWindow(window);
+    folderWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&folderWindow));
+    EXPECT_EQ(QApplication::focusWidget(), folderWindow.diredtPasta)
+        << "the folder box has the focus at start";
+    pickFolder(folderWindow.diredtPasta);
+    focusOn(folderWindow.diredtPasta);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), folderWindow.AdvSmoothButton1);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(folderWindow.isVisible());
+    EXPECT_EQ(QDir(PrincipalTestAccess::endereco(window)).canonicalPath(),
+              QDir(folder.path()).canonicalPath());
 }
