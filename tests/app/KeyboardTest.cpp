@@ -3,6 +3,7 @@
 #include "app/DirectoryEdit.h"
 #include "app/FilterHeader.h"
 #include "app/InvoiceGrid.h"
+#include "app/NumericEdit.h"
 #include "app/Principal.h"
 #include "app/Quebra_Sequencia.h"
 #include "app/diretorio.h"
@@ -270,4 +271,56 @@ TEST(Keyboard, AltDownPicksAFolderInTheFolderBox) {
     EXPECT_FALSE(folderWindow.isVisible());
     EXPECT_EQ(QDir(PrincipalTestAccess::endereco(window)).canonicalPath(),
               QDir(folder.path()).canonicalPath());
+}
+
+// A session by keys alone: the folder typed and imported, the grid filtered in its filter row, the gap
+// window opened and left, the report previewed and closed with Esc.
+TEST(Keyboard, ASessionWithoutTheMouse) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    TfrmPrincipal window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(window.diredtPasta, folder.path());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+    EXPECT_EQ(window.edtSoma->text(), u"R$ 30,00"_s);
+
+    const auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+    QLineEdit* numeroFilter =
+        window.cxGrid1->filterHeader().filterEditor(static_cast<int>(app::Column::Numero));
+    tabTo(numeroFilter);
+    QTest::keyClicks(numeroFilter, u"4"_s);
+    ASSERT_EQ(window.cxGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(window.cxGrid1->model()->index(0, static_cast<int>(app::Column::Numero)).data().toString(),
+              u"4"_s);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(window.cxGrid1->model()->rowCount(), 3);
+
+    tabTo(window.btnVerif);
+    withModal([&] { press(Qt::Key_Return); },
+              [&](QWidget& modal) {
+                  auto* gap = qobject_cast<TfrmQuebra*>(&modal);
+                  ASSERT_NE(gap, nullptr);
+                  EXPECT_EQ(gap->memQuebra->toPlainText(), u"3"_s);
+                  press(Qt::Key_Escape);
+                  EXPECT_FALSE(gap->isVisible());
+              });
+
+    focusOn(window.btnVerif);
+    tabTo(window.btn1);
+    withModal([&] { press(Qt::Key_Return); },
+              [&](QWidget& modal) {
+                  EXPECT_EQ(modal.metaObject()->className(), std::string("report::ReportPreview"));
+                  press(Qt::Key_Escape);
+                  EXPECT_FALSE(modal.isVisible());
+              });
+    EXPECT_TRUE(window.tblNotasXML.Active());
+    EXPECT_EQ(window.tblNotasXML.RecordCount(), 3);
 }
