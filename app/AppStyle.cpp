@@ -1,6 +1,8 @@
 #include "app/AppStyle.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -9,6 +11,29 @@
 using namespace Qt::StringLiterals;
 
 namespace app {
+namespace {
+
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 QFont tahomaFont(int pixelSize) {
     QFont font;
@@ -45,6 +70,10 @@ void styleSmoothButton(QPushButton* button, const QFont& font, int radius) {
     button->setStyleSheet(base.arg(kDarkBlue.name())
                               .arg(radius)
                               .arg(kDarkBlue.lighter(160).name(), kDarkBlue.darker(130).name()));
+}
+
+void pressOnEnter(QAbstractButton* button) {
+    button->installEventFilter(new EnterPresses(button));
 }
 
 QLabel* makeHeaderLabel(const QString& text, const QFont& font, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -25,6 +26,9 @@ QFont robotoFont(int pixelSize, bool bold);
 QWidget* makeHeaderPanel(QWidget* parent, int height);
 // White text on dark blue, with the given corner radius.
 void styleSmoothButton(QPushButton* button, const QFont& font, int radius);
+// Enter and Return press the button while it has the focus, as Space does, without making it the window's
+// default button that Enter in any other control would press.
+void pressOnEnter(QAbstractButton* button);
 // A white title label for a header.
 QLabel* makeHeaderLabel(const QString& text, const QFont& font, QWidget* parent);
 

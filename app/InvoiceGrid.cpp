@@ -32,6 +32,9 @@ InvoiceGrid::InvoiceGrid(InvoiceModel& model, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, from a cell as from a box of the filter row, instead of moving the
+    // current cell round the grid and never letting the focus out.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     connect(header_, &FilterHeader::filterChanged, this, [this](int column, const QString& text) {

@@ -197,6 +197,7 @@ void TfrmPrincipal::buildBottomBar() {
 
 void TfrmPrincipal::connectHandlers() {
     const auto on = [this](QAbstractButton* button, void (TfrmPrincipal::*handler)()) {
+        app::pressOnEnter(button);
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { app::guarded(this, [&] { (this->*handler)(); }); });
     };

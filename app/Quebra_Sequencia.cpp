@@ -59,6 +59,8 @@ TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
     // text typed in, wraps instead of being cut at the edge.
     memQuebra->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memQuebra->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab goes on to "Sair" instead of typing a tab into the list, as a memo does unless it asks for tabs.
+    memQuebra->setTabChangesFocus(true);
     QPalette memo = memQuebra->palette();
     memo.setColor(QPalette::Base, Qt::white);
     memQuebra->setPalette(memo);
@@ -67,6 +69,7 @@ TfrmQuebra::TfrmQuebra(TfrmPrincipal& principal, QWidget* parent)
     AdvSmoothButton1->setFixedHeight(35);
     AdvSmoothButton1->setAutoDefault(false);
     app::styleSmoothButton(AdvSmoothButton1, app::robotoFont(13, false), 0);
+    app::pressOnEnter(AdvSmoothButton1);
 
     auto* bands = new QVBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@ TfrmDiretorio::TfrmDiretorio(TfrmPrincipal& principal, QWidget* parent)
     AdvSmoothButton1->setGeometry(326, 16, 120, 35);
     AdvSmoothButton1->setAutoDefault(false);
     app::styleSmoothButton(AdvSmoothButton1, app::robotoFont(11, false), 6);
+    app::pressOnEnter(AdvSmoothButton1);
     connect(AdvSmoothButton1, &QPushButton::clicked, this,
             [this] { app::guarded(this, [this] { AdvSmoothButton1Click(); }); });
 
