@@ -164,12 +164,16 @@ struct FolderResult {
     size_t files = 0;
 };
 
-// The import as the user runs it: the main window's handler on the folder, offscreen.
+// The import as the user runs it: the main window's handler on the folder, the window shown (offscreen) so
+// that its progress bar and grid paint as on a desktop, up to the painting of the imported rows.
 Phase ImportThroughWindow(const fs::path& dir) {
+    TfrmPrincipal window;
+    window.show();
+    QApplication::processEvents();
+    window.diredtPasta->setText(QString::fromStdString(dir.string()));
     return Measure([&] {
-        TfrmPrincipal window;
-        window.diredtPasta->setText(QString::fromStdString(dir.string()));
         window.AdvSmoothButton1Click();
+        QApplication::processEvents();
         return window.tblNotasXML.RecordCount();
     });
 }
