@@ -429,7 +429,7 @@ void ReportPreview::guarded(const std::function<void()>& action) {
 void ReportPreview::refresh() {
     view_->setPages(&shown_);
     current_ = pageInSight();
-    pageBox_->setRange(pageCount() == 0 ? 0 : 1, std::max(1, pageCount()));
+    pageBox_->setRange(std::min(1, pageCount()), pageCount());
     pageCountLabel_->setText(QStringLiteral("de %1").arg(pageCount()));
     if (outline_->isVisible())
         fillOutline();

@@ -104,6 +104,22 @@ TEST(Preview, EmptyReportShowsNoPages) {
     EXPECT_FALSE(preview.findText(QStringLiteral("x"), 0));
 }
 
+TEST(Preview, EmptyReportsPageNumberStaysZeroWhateverIsTyped) {
+    reporttest::app();
+    ReportPreview preview(nullptr);
+    preview.show();
+    auto* box = preview.findChild<QSpinBox*>(QStringLiteral("pageNumber"));
+    ASSERT_TRUE(box);
+    for (const char* typed : {"1", "2", "0"}) {
+        SCOPED_TRACE(typed);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->value(), 0) << "there is no page to stand on";
+    }
+}
+
 TEST(Preview, SavedPreparedReportOpensAgainWithoutData) {
     ExampleReport example(2);
     QBuffer buffer;
