@@ -283,7 +283,11 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent),
     splitter->setStretchFactor(1, 1);
     buildToolBar();
     layout->addWidget(splitter, 1);
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!goingToPage_)
+            current_ = pageInSight();
+        updateNavigator();
+    });
     refresh();
 }
 
@@ -424,7 +428,8 @@ void ReportPreview::guarded(const std::function<void()>& action) {
 
 void ReportPreview::refresh() {
     view_->setPages(&shown_);
-    pageBox_->setRange(pageCount() == 0 ? 0 : 1, std::max(1, pageCount()));
+    current_ = pageInSight();
+    pageBox_->setRange(std::min(1, pageCount()), pageCount());
     pageCountLabel_->setText(QStringLiteral("de %1").arg(pageCount()));
     if (outline_->isVisible())
         fillOutline();
@@ -436,17 +441,24 @@ void ReportPreview::updateNavigator() {
     pageBox_->setValue(pageCount() == 0 ? 0 : currentPage() + 1);
 }
 
-int ReportPreview::currentPage() const {
+int ReportPreview::pageInSight() const {
     if (pageCount() == 0)
         return 0;
     return view_->pageAt(view_->scrollTop() + kGap);
+}
+
+int ReportPreview::currentPage() const {
+    return std::clamp(current_, 0, std::max(0, pageCount() - 1));
 }
 
 void ReportPreview::goToPage(int n) {
     if (pageCount() == 0)
         return;
     n = std::clamp(n, 0, pageCount() - 1);
+    current_ = n;
+    goingToPage_ = true;
     view_->scrollToTop(view_->pageTop(n) - kGap);
+    goingToPage_ = false;
     updateNavigator();
 }
 

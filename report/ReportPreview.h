@@ -99,6 +99,11 @@ private:
     QSpinBox* pageBox_ = nullptr;
     QLabel* pageCountLabel_ = nullptr;
     QString lastFind_;
+    // The page the navigator stands on. It is the page at the top of the view, except after going to a page
+    // the view cannot scroll to its top, as the last ones when several pages are in sight.
+    int current_ = 0;
+    bool goingToPage_ = false;
+    int pageInSight() const;
 };
 
 } // namespace report

@@ -11,16 +11,22 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace report;
 using reporttest::ListDataSet;
@@ -96,6 +102,22 @@ TEST(Preview, EmptyReportShowsNoPages) {
     preview.setZoom(100);
     EXPECT_DOUBLE_EQ(preview.zoom(), 8.0) << "zoom stays within its range";
     EXPECT_FALSE(preview.findText(QStringLiteral("x"), 0));
+}
+
+TEST(Preview, EmptyReportsPageNumberStaysZeroWhateverIsTyped) {
+    reporttest::app();
+    ReportPreview preview(nullptr);
+    preview.show();
+    auto* box = preview.findChild<QSpinBox*>(QStringLiteral("pageNumber"));
+    ASSERT_TRUE(box);
+    for (const char* typed : {"1", "2", "0"}) {
+        SCOPED_TRACE(typed);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->value(), 0) << "there is no page to stand on";
+    }
 }
 
 TEST(Preview, SavedPreparedReportOpensAgainWithoutData) {
@@ -385,4 +407,100 @@ TEST(Preview, SavingAsPdfReplacesAFileWithoutAskingAndAPreparedReportAsks) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_NE(f.readAll(), QByteArrayLiteral("antes"));
     }
+}
+
+namespace {
+
+// Ten tall pages at a zoom that shows about two at once: the view cannot scroll the last ones to its top.
+struct SmallPages {
+    QApplication& app = reporttest::app();
+    ReportPreview preview{nullptr};
+    QTemporaryDir dir;
+
+    explicit SmallPages(const QString& lastText) {
+        PreparedReport r;
+        r.Pages.resize(10);
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 300, 20);
+        memo.Text = lastText;
+        r.Pages.back().Objects.push_back(memo);
+        QFile f(dir.filePath(QStringLiteral("dez.rpp")));
+        if (f.open(QIODevice::WriteOnly))
+            savePreparedReport(r, f);
+        f.close();
+        preview.resize(800, 600);
+        preview.show();
+        preview.openPrepared(f.fileName());
+        preview.setZoom(0.25);
+        QApplication::processEvents();
+    }
+    QSpinBox* box() { return preview.findChild<QSpinBox*>(QStringLiteral("pageNumber")); }
+    void trigger(const char* name) { preview.findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
+};
+
+} // namespace
+
+TEST(Preview, TheNavigatorReachesTheLastPageWhenSeveralAreInSight) {
+    struct Case {
+        const char* how;
+        std::function<void(SmallPages&)> act;
+    };
+    const Case cases[] = {
+        {"last", [](SmallPages& s) { s.trigger("lastPage"); }},
+        {"next, again and again",
+         [](SmallPages& s) {
+             for (int i = 0; i < 12; ++i)
+                 s.trigger("nextPage");
+         }},
+        {"the number typed into the box",
+         [](SmallPages& s) {
+             s.box()->setFocus();
+             s.box()->selectAll();
+             QTest::keyClicks(s.box(), QStringLiteral("10"));
+             QTest::keyClick(s.box(), Qt::Key_Return);
+         }},
+        {"the text found", [](SmallPages& s) { EXPECT_TRUE(s.preview.findText(QStringLiteral("fim"), 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SmallPages s(QStringLiteral("FIM"));
+        c.act(s);
+        QApplication::processEvents();
+        EXPECT_EQ(s.preview.currentPage(), 9);
+        EXPECT_EQ(s.box()->value(), 10);
+        s.trigger("nextPage");
+        EXPECT_EQ(s.box()->value(), 10);
+        s.trigger("priorPage");
+        EXPECT_EQ(s.box()->value(), 9);
+        // Scrolled by hand, the navigator follows the page at the top of the view again.
+        s.preview.findChild<QAbstractScrollArea*>(QStringLiteral("pages"))->verticalScrollBar()->setValue(0);
+        EXPECT_EQ(s.box()->value(), 1);
+    }
+}
+
+TEST(Preview, FindNextPastTheLastMatchSaysSo) {
+    SmallPages s(QStringLiteral("FIM"));
+    QStringList said;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said << box->text();
+            box->accept();
+        } else if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
+            ask->setTextValue(QStringLiteral("fim"));
+            ask->accept();
+        }
+    });
+    answer.start(10);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.preview));
+    QTest::keyClick(&s.preview, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(s.box()->value(), 10);
+    for (int press = 0; press < 2; ++press) {
+        s.preview.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s.preview));
+        QTest::keyClick(&s.preview, Qt::Key_F3);
+        EXPECT_EQ(s.box()->value(), 10);
+    }
+    EXPECT_EQ(said.join(u'|').toStdString(), "Texto não encontrado.|Texto não encontrado.");
 }
