@@ -24,7 +24,11 @@ protected:
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
-                    button->click();
+                    // A key held down presses once: its repeats would queue one more import, gap window or
+                    // preview each while the first keeps the program busy.
+                    if (!key->isAutoRepeat()) {
+                        button->click();
+                    }
                     return true;
                 }
             }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,6 +136,40 @@ TEST(Keyboard, EnterPressesTheFocusedButton) {
         press(enter);
         EXPECT_FALSE(folderWindow.isVisible()) << "Selecionar Diretório";
         EXPECT_EQ(PrincipalTestAccess::endereco(window), u"/dados/notas"_s);
+    }
+}
+
+// Enter held down presses a button once, as Space does: the key's repeats, which queue up while a long
+// import or a modal window keeps the program busy, press nothing again.
+TEST(Keyboard, EnterHeldDownPressesTheButtonOnce) {
+    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
+    const InvoiceFolder folder;
+    TfrmPrincipal window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.diredtPasta->setText(folder.path());
+    window.AdvSmoothButton1Click();
+    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+
+    struct Case {
+        const char* name;
+        QPushButton* button;
+        ModalSeen::Kind opens;
+    };
+    const Case cases[] = {{"Verificar quebra de Sequência", window.btnVerif, ModalSeen::Kind::Gap},
+                          {"Imprimir Relatório", window.btn1, ModalSeen::Kind::Other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ModalSeen> seen = apptest::runThroughModals([&] {
+            for (const bool repeated : {false, true, true, true}) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeated);
+                QApplication::sendEvent(c.button, &press);
+            }
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(c.button, &release);
+        });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].kind, c.opens);
     }
 }
 
