@@ -284,8 +284,12 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent),
     buildToolBar();
     layout->addWidget(splitter, 1);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!goingToPage_)
-            current_ = pageInSight();
+        // At the bottom of the view every page below the one at the top is in sight: a window grown taller,
+        // which pulls the view up to its new bottom, leaves the navigator on the page it went to.
+        const int inSight = pageInSight();
+        const bool atBottom = view_->verticalScrollBar()->value() == view_->verticalScrollBar()->maximum();
+        if (!goingToPage_ && !(atBottom && current_ > inSight))
+            current_ = inSight;
         updateNavigator();
     });
     refresh();

@@ -504,3 +504,31 @@ TEST(Preview, FindNextPastTheLastMatchSaysSo) {
     }
     EXPECT_EQ(said.join(u'|').toStdString(), "Texto não encontrado.|Texto não encontrado.");
 }
+
+// The view pulled up to its new bottom by a taller window still shows the page gone to.
+TEST(Preview, TheNavigatorStaysOnTheLastPageWhenTheViewChanges) {
+    struct Case {
+        const char* how;
+        std::function<void(SmallPages&)> act;
+    };
+    const Case cases[] = {
+        {"a taller window", [](SmallPages& s) { s.preview.resize(800, 700); }},
+        {"full screen", [](SmallPages& s) { s.trigger("fullScreen"); }},
+        {"the outline shown",
+         [](SmallPages& s) { s.preview.findChild<QAction*>(QStringLiteral("pbOutline"))->setChecked(true); }},
+        {"zoomed out", [](SmallPages& s) { s.trigger("zoomOut"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SmallPages s(QStringLiteral("FIM"));
+        s.trigger("lastPage");
+        QApplication::processEvents();
+        ASSERT_EQ(s.box()->value(), 10);
+        c.act(s);
+        QApplication::processEvents();
+        EXPECT_EQ(s.preview.currentPage(), 9);
+        EXPECT_EQ(s.box()->value(), 10);
+        s.trigger("priorPage");
+        EXPECT_EQ(s.box()->value(), 9);
+    }
+}
