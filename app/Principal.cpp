@@ -81,6 +81,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     bands->addWidget(cxGrid2);
     bands->addWidget(Panel1);
     connectHandlers();
+    // The PDF export filter's settings as the form keeps them; the report's preview exports through it.
+    frxPDFExport1.Author = u"FastReport"_s;
+    frxPDFExport1.Subject = u"FastReport PDF export"_s;
+    frxReport1.SetPdfExport(&frxPDFExport1);
 
     resize(1024, 666);
     app::centreOnScreen(this);

@@ -34,6 +34,10 @@ void Report::RegisterDataSet(const QString& name, ReportDataSet* dataSet) {
     dataSets_.add(name, dataSet);
 }
 
+PdfExport Report::PdfExportFilter() const {
+    return pdfExport_ != nullptr ? *pdfExport_ : PdfExport();
+}
+
 void Report::PrepareReport() {
     prepared_ = PreparedReport();
     prepared_ = prepareReport(template_, dataSets_, settings_, QDateTime::currentDateTime());

@@ -2,6 +2,7 @@
 // The report object: a loaded template, the data sets it may use, and the pages prepared from them.
 #include "report/PreparedReport.h"
 #include "report/ReportDataSet.h"
+#include "report/ReportOutput.h"
 #include "report/ReportSettings.h"
 #include "report/ReportTemplate.h"
 
@@ -25,6 +26,11 @@ public:
     // Prepares anew and shows the preview, modal and maximised, returning when it closes.
     void ShowReport(QWidget* parent = nullptr);
 
+    // The PDF export filter the preview exports through; one with its defaults when none is set. The filter
+    // stays the caller's.
+    void SetPdfExport(const PdfExport* filter) { pdfExport_ = filter; }
+    PdfExport PdfExportFilter() const;
+
     const PreparedReport& Prepared() const { return prepared_; }
     ReportTemplate& Template() { return template_; }
     ReportSettings& Settings() { return settings_; }
@@ -34,6 +40,7 @@ private:
     DataSetRegistry dataSets_;
     ReportSettings settings_;
     PreparedReport prepared_;
+    const PdfExport* pdfExport_ = nullptr;
 };
 
 } // namespace report

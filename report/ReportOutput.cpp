@@ -3,16 +3,81 @@
 #include "report/ReportError.h"
 #include "report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <utility>
 #include <vector>
 
 namespace report {
 namespace {
+
+// A text as a PDF string: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray pdfText(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+// The whole number written after `key` from `from` on, or -1.
+qint64 numberAfter(const QByteArray& text, const QByteArray& key, qsizetype from) {
+    qsizetype at = text.indexOf(key, from);
+    if (at < 0)
+        return -1;
+    at += key.size();
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    bool ok = false;
+    const qint64 n = text.mid(at, end - at).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// Qt's PDF writer sets no author or subject. They are added as an update at the file's end, the way PDF
+// amends a file: a new document information dictionary, holding the writer's entries and these, that readers
+// take in place of the first. A file not laid out as the writer lays it out is left as it is.
+QByteArray withInfo(const QByteArray& pdf, const std::vector<std::pair<const char*, QString>>& entries) {
+    QByteArray added;
+    for (const auto& [key, value] : entries)
+        if (!value.isEmpty())
+            added += '/' + QByteArray(key) + ' ' + pdfText(value) + '\n';
+    const qsizetype trailer = pdf.lastIndexOf("\ntrailer\n");
+    const qsizetype startxref = pdf.lastIndexOf("\nstartxref\n");
+    if (added.isEmpty() || trailer < 0 || startxref < trailer)
+        return pdf;
+    const QByteArray dictionary = pdf.mid(trailer, startxref - trailer);
+    const qint64 size = numberAfter(dictionary, "/Size", 0);
+    const qint64 info = numberAfter(dictionary, "/Info", 0);
+    const qint64 root = numberAfter(dictionary, "/Root", 0);
+    const qint64 previous = numberAfter(pdf, "startxref", startxref);
+    const QByteArray infoHead = "\n" + QByteArray::number(info) + " 0 obj\n<<\n";
+    const qsizetype infoAt = pdf.indexOf(infoHead);
+    const qsizetype infoEnd = infoAt < 0 ? -1 : pdf.indexOf("\n>>\nendobj", infoAt);
+    if (size <= 0 || info < 0 || root < 0 || previous < 0 || infoEnd < 0)
+        return pdf;
+    const qsizetype bodyAt = infoAt + infoHead.size();
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    const qsizetype objectAt = out.size();
+    out += QByteArray::number(size) + " 0 obj\n<<\n" + pdf.mid(bodyAt, infoEnd - bodyAt) + '\n' + added +
+           ">>\nendobj\n";
+    const qsizetype xrefAt = out.size();
+    // Each cross-reference entry is exactly 20 bytes, its line end included.
+    out += "xref\n" + QByteArray::number(size) + " 1\n" +
+           QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Info " + QByteArray::number(size) +
+           " 0 R\n/Root " + QByteArray::number(root) + " 0 R\n/Prev " + QByteArray::number(previous) +
+           "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return out;
+}
 
 QPageLayout layoutOf(const PreparedPage& page) {
     // The paper size is stored in the page's orientation already.
@@ -77,14 +142,10 @@ void printReport(const PreparedReport& report, QPrinter& printer) {
 }
 
 void PdfExport::exportReport(const PreparedReport& report, const QString& path) const {
-    // Written beside the file and put in its place once whole: a disk that fills up while exporting leaves
-    // the file that was there and is reported.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Utilitário para XML"));
         if (report.Pages.empty()) {
@@ -94,8 +155,15 @@ void PdfExport::exportReport(const PreparedReport& report, const QString& path) 
             renderPages(report, writer);
         }
     }
+    const QByteArray bytes = withInfo(pdf.data(), {{"Author", Author}, {"Subject", Subject}});
+    // Written beside the file and put in its place once whole: a disk that fills up while exporting leaves
+    // the file that was there and is reported.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     // Flushed first: a commit puts the file in place even when its last bytes failed to reach the disk.
-    if (!file.flush() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw ReportError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 

@@ -3,6 +3,7 @@
 #include "report/PreparedReport.h"
 
 #include <QPagedPaintDevice>
+#include <QString>
 
 class QPrinter;
 
@@ -19,6 +20,10 @@ void printReport(const PreparedReport& report, QPrinter& printer);
 // The PDF export filter: one PDF page per prepared page, at the page's own paper size.
 class PdfExport {
 public:
+    // The document's author and subject, each left out of the file while empty.
+    QString Author;
+    QString Subject;
+
     // Raises ReportError when the file cannot be written.
     void exportReport(const PreparedReport& report, const QString& path) const;
 };

@@ -261,8 +261,10 @@ void PageView::paintEvent(QPaintEvent* event) {
 ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent), report_(report) {
     setWindowTitle(QStringLiteral("Visualizar"));
     setModal(true);
-    if (report_)
+    if (report_) {
         shown_ = report_->Prepared();
+        pdfExport_ = report_->PdfExportFilter();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -531,7 +533,7 @@ void ReportPreview::findNext() {
 }
 
 void ReportPreview::exportPdf(const QString& path) {
-    PdfExport().exportReport(shown_, path);
+    pdfExport_.exportReport(shown_, path);
 }
 
 void ReportPreview::quickExport() {

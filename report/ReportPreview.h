@@ -2,6 +2,7 @@
 // The preview window: the prepared pages with print, open, save, export, zoom, find, outline, page setup,
 // tools, edit and navigator buttons.
 #include "report/PreparedReport.h"
+#include "report/ReportOutput.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -94,6 +95,8 @@ private:
 
     Report* report_;
     PreparedReport shown_;
+    // Kept apart from the report, which a saved prepared report opened in the preview replaces.
+    PdfExport pdfExport_;
     PageView* view_ = nullptr;
     QListWidget* outline_ = nullptr;
     QSpinBox* pageBox_ = nullptr;

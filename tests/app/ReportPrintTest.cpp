@@ -82,3 +82,11 @@ TEST(ReportPrint, ImportedRowsPrintWithCountAndTotal) {
         loadExample(window);
     }
 }
+
+// The preview exports through the window's PDF export filter, with the author and subject it keeps.
+TEST(ReportPrint, ThePreviewExportsThroughTheWindowsPdfFilter) {
+    TfrmPrincipal window;
+    const report::PdfExport filter = window.frxReport1.PdfExportFilter();
+    EXPECT_EQ(filter.Author, QStringLiteral("FastReport"));
+    EXPECT_EQ(filter.Subject, QStringLiteral("FastReport PDF export"));
+}

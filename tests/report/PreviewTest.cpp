@@ -31,6 +31,8 @@
 using namespace report;
 using reporttest::ListDataSet;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ExampleReport {
@@ -178,6 +180,51 @@ TEST(Preview, ExampleTemplateExportsToPdf) {
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total de notas:\\s+3\\b"))))
         << text.toStdString();
+}
+
+// The export's author and subject are in the file's information as PDF readers show it, next to the
+// program's name as its creator; the pages and their text stay readable.
+TEST(Preview, PdfExportSetsItsAuthorAndSubject) {
+    ExampleReport example(3);
+    struct Case {
+        const char* author;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {"FastReport", "FastReport PDF export"},
+        {"Padaria São João", "Relatório (mês) \\ ç"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.author);
+        PdfExport exporter;
+        exporter.Author = QString::fromUtf8(c.author);
+        exporter.Subject = QString::fromUtf8(c.subject);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+        exporter.exportReport(example.report.Prepared(), pdf);
+
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+        EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        const auto line = [&info](const QString& key) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(u"^"_s + key + u":[ ]*(.*)$"_s, QRegularExpression::MultilineOption)
+                    .match(info);
+            return m.hasMatch() ? m.captured(1) : QString();
+        };
+        EXPECT_EQ(line(u"Author"_s), QString::fromUtf8(c.author)) << info.toStdString();
+        EXPECT_EQ(line(u"Subject"_s), QString::fromUtf8(c.subject));
+        EXPECT_EQ(line(u"Creator"_s), u"Utilitário para XML"_s);
+        EXPECT_EQ(line(u"Pages"_s), u"1"_s);
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(u"RELATÓRIO DE VENDAS"_s));
+    }
 }
 
 TEST(Preview, PrintingMakesTheCopiesThePrinterCannotMake) {
