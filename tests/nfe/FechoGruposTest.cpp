@@ -310,6 +310,16 @@ TEST(FechoCana, DailyQuantityGoesToTheNearestTenThousandth) {
     EXPECT_EQ(nfe->cana.fordia.Items(1).qtde, rtl::Currency::FromRaw(0));
 }
 
+// The day's name is passed without "=", so the attribute is found with a blank before its "=" too.
+TEST(FechoCana, DayReadWithABlankBeforeItsEqualsSign) {
+    auto nfe = Ler(
+        u"<cana><forDia dia =\"3\"><qtde>1</qtde></forDia><forDia dia= '4'><qtde>2</qtde></forDia></cana>");
+    ASSERT_EQ(nfe->cana.fordia.Count(), 2);
+    EXPECT_EQ(nfe->cana.fordia.Items(0).dia, 3);
+    EXPECT_EQ(nfe->cana.fordia.Items(1).dia, 4);
+    EXPECT_EQ(nfe->cana.fordia.Items(1).qtde, rtl::Currency::FromInt(2));
+}
+
 TEST(FechoCana, DayThatIsNoNumberRaisesAndKeepsTheItemAppended) {
     struct Caso {
         const char* nome;
@@ -369,6 +379,29 @@ TEST(FechoAssinatura, ReadFromTheWholeTextAndEmptiedWhenUnsigned) {
     EXPECT_EQ(U8(nfe.signature.DigestValue), "");
     EXPECT_EQ(U8(nfe.signature.SignatureValue), "");
     EXPECT_EQ(U8(nfe.signature.X509Certificate), "");
+}
+
+// The reference is looked for as written "Reference URI=": any other spacing leaves the value empty.
+TEST(FechoAssinatura, ReferenceUriOnlyWrittenWithOneBlankAndNoneBeforeTheEqualsSign) {
+    struct Caso {
+        std::u16string_view referencia;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {u"<Reference URI=\"#NFe1\">", "#NFe1"}, {u"<Reference URI='#NFe2'>", "#NFe2"},
+        {u"<Reference URI = \"#NFe3\">", ""},    {u"<Reference  URI=\"#NFe4\">", ""},
+        {u"<Reference\nURI=\"#NFe5\">", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        String assinatura = u"<Signature><SignedInfo>";
+        assinatura += c.referencia;
+        assinatura += u"<DigestValue>d</DigestValue></Reference></SignedInfo></Signature>";
+        TNFe nfe;
+        LerTexto(nfe, Processo(u"<ide><nNF>1</nNF></ide>", assinatura));
+        EXPECT_EQ(U8(nfe.signature.URI), c.esperado);
+        EXPECT_EQ(U8(nfe.signature.DigestValue), "d");
+    }
 }
 
 TEST(FechoSupl, QrCodeLosesTheDelimitersOfUpToTwoCdataSections) {

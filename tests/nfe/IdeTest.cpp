@@ -248,6 +248,13 @@ TEST(LerIde, NFrefItemsInDocumentOrder) {
     EXPECT_EQ(nf.nNF, 44);
     // "01" is no ECF model code.
     EXPECT_EQ(lista.Items(1).RefECF.modelo, TECFModRef::ECFModRefVazio);
+    // Each sub-group's fields are read only when its own tag is there, though the tags lie in the same NFref.
+    EXPECT_EQ(lista.Items(1).RefNFP.cUF, 0);
+    EXPECT_TRUE(lista.Items(1).RefNFP.AAMM.empty());
+    EXPECT_EQ(lista.Items(1).RefNFP.nNF, 0);
+    EXPECT_EQ(lista.Items(2).RefNF.cUF, 0);
+    EXPECT_TRUE(lista.Items(2).RefNF.AAMM.empty());
+    EXPECT_EQ(lista.Items(2).RefNF.nNF, 0);
 
     const TRefNFP& nfp = lista.Items(2).RefNFP;
     EXPECT_EQ(nfp.cUF, 41);

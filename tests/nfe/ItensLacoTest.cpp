@@ -139,6 +139,8 @@ TEST(ItensLaco, ItemNumberThatIsNoNumber) {
     const Caso casos[] = {
         {"letters", Det("abc", Produto("X")), u"'abc' is not a valid integer value"},
         {"empty", Det("", Produto("X")), u"'' is not a valid integer value"},
+        // A blank after the digits is refused, though one before them is read.
+        {"trailing blank", Det("2 ", Produto("X")), u"'2 ' is not a valid integer value"},
         // The other quote character: the value runs to the next double quote, here none.
         {"apostrophes", "<det nItem='2'>" + Produto("X") + "</det>", u"'' is not a valid integer value"},
     };

@@ -322,6 +322,9 @@ TEST(TLeitorExtrai, LevelsOutsideTheListRaise) {
     }
     EXPECT_THROW_MSG(leitor.rExtrai(11, u"a"), rtl::EListError, u"List index out of bounds (11)");
     EXPECT_EQ(leitor.rExtrai(11, u"zz"), u""); // not found: level 11 is never written
+    // Level 12 reads level 11, the first beyond the list, whether or not the element is there.
+    EXPECT_THROW_MSG(leitor.rExtrai(12, u"a"), rtl::EListError, u"List index out of bounds (11)");
+    EXPECT_THROW_MSG(leitor.rExtrai(12, u"zz"), rtl::EListError, u"List index out of bounds (11)");
     EXPECT_THROW_MSG(leitor.rExtrai(13, u"a"), rtl::EListError, u"List index out of bounds (12)");
     EXPECT_THROW_MSG(leitor.Nivel(11), rtl::EListError, u"List index out of bounds (11)");
 }

@@ -367,6 +367,9 @@ TEST(TotaisLeitura, CobrPresenceDecidesBillAndInstalments) {
         {"cobr without fat", "<cobr><dup><nDup>1</nDup></dup></cobr>", "antes", 1},
         {"cobr with neither", "<cobr></cobr>", "antes", 0},
         {"no cobr", "<fat><nFat>F</nFat></fat><dup><nDup>1</nDup></dup>", "antes", 2},
+        // Once cobr is there, bill and instalments are sought in the whole document.
+        {"fat and dup outside cobr", "<cobr></cobr><fat><nFat>F</nFat></fat><dup><nDup>1</nDup></dup>", "F",
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -51,6 +51,34 @@ TEST(Variant, TextToIntegerReadsLocaleNumbersOrFails) {
     EXPECT_EQ(Variant::Text(u"2,5").AsInteger(), 2);
 }
 
+// A thousands separator counts only between digits of the integer part; anywhere else the text is no number.
+TEST(Variant, TextToNumberDropsThousandsSeparatorsOnlyBetweenIntegerDigits) {
+    rtl::ScopedFormatSettings br(rtl::BrazilianFormatSettings());
+    const struct {
+        const char16_t* text;
+        double value;
+    } numbers[] = {{u"1.234,5", 1234.5}, {u"12.345.678", 12345678.0}, {u"-1.000,25", -1000.25}};
+    for (const auto& [text, value] : numbers) {
+        SCOPED_TRACE(rtl::ToUtf8(text));
+        EXPECT_DOUBLE_EQ(Variant::Text(text).AsDouble(), value);
+    }
+    for (const char16_t* bad : {u".5", u"1,5.3", u"1.", u"1..000"}) {
+        SCOPED_TRACE(rtl::ToUtf8(bad));
+        EXPECT_THROW_MSG(Variant::Text(bad).AsDouble(), rtl::EVariantTypeCastError,
+                         u"Could not convert variant of type (UnicodeString) into type (Double)");
+    }
+}
+
+TEST(Variant, Int64ToCurrencyRaisesBeyondEitherEndOfItsRange) {
+    constexpr int64_t kMaxUnits = std::numeric_limits<int64_t>::max() / 10000;
+    EXPECT_EQ(Variant::Int64(kMaxUnits).AsCurrency().value, kMaxUnits * 10000);
+    EXPECT_EQ(Variant::Int64(-kMaxUnits).AsCurrency().value, -kMaxUnits * 10000);
+    for (int64_t v : {kMaxUnits + 1, -kMaxUnits - 1, std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(v);
+        EXPECT_THROW_MSG(Variant::Int64(v).AsCurrency(), rtl::EVariantOverflowError, u"Variant overflow");
+    }
+}
+
 TEST(Variant, ConversionsByKind) {
     EXPECT_EQ(Variant().AsString(), u"0");
     EXPECT_DOUBLE_EQ(Variant().AsDouble(), 0.0);
