@@ -84,6 +84,21 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
          "31/02/2024"},
         {"boolean", FormatKind::Boolean, "Não,Sim", true, "Sim"},
         {"boolean false", FormatKind::Boolean, "Não,Sim", 0.0, "Não"},
+        {"grouping of a whole part of six digits", FormatKind::Numeric, "%2.2m", 123456.78, "R$ 123.456,78"},
+        {"money negative that rounds to zero", FormatKind::Numeric, "%2.2m", -0.001, "R$ 0,00"},
+        {"fixed carries into a new digit", FormatKind::Numeric, "%2.2f", 9.995, "10,00"},
+        {"fixed without decimals", FormatKind::Numeric, "%.0f", 2.5, "3"},
+        {"grouped without decimals", FormatKind::Numeric, "%.0n", 1234.5, "1.235"},
+        {"width of two digits", FormatKind::Numeric, "%10.2f", 1.5, "      1,50"},
+        {"a longer separator is ignored", FormatKind::Numeric, "%2.2f", 1.5, "1,50", "._"},
+        {"general keeps fifteen whole digits", FormatKind::Text, "", 123456789012345.0, "123456789012345"},
+        {"grouping mask, six whole digits", FormatKind::Numeric, "#,##0.00", 123456.0, "123.456,00"},
+        {"mask without whole placeholders", FormatKind::Numeric, ".##", 12.5, "12,5"},
+        {"optional decimals of a whole number", FormatKind::Numeric, "0.##", 1.0, "1"},
+        {"unterminated quote in a mask", FormatKind::Numeric, "0' un", 5.0, "5 un"},
+        // 13:00 is a fraction of a day just below its exact value in binary.
+        {"days and a time of day", FormatKind::DateTime, "dd/mm/yyyy hh:nn:ss", 45323.0 + 13.0 / 24.0,
+         "01/02/2024 13:00:00"},
     };
     const ReportSettings settings = BrazilianReportSettings();
     for (const Case& c : cases) {
@@ -110,6 +125,7 @@ TEST(DisplayFormat, DatePatternsNameTheMonthAndTheDay) {
         {"ddd dd/mm", thursday, "qui 01/02"},
         {"dddd, dd/mm/yyyy", thursday, "quinta-feira, 01/02/2024"},
         {"hh:mm mmm", thursday, "13:45 fev"},
+        {"ddd dd/mm", QDateTime(QDate(2024, 2, 4), QTime(0, 0)), "dom 04/02"},
     };
     DisplayFormat f;
     f.Kind = FormatKind::DateTime;
@@ -129,7 +145,7 @@ TEST(DisplayFormat, DatePatternsWithAMarkerUseATwelveHourClock) {
     const Case cases[] = {
         {"hh:nn am/pm", QTime(13, 5), "01:05 pm"}, {"h:nn AM/PM", QTime(0, 30), "12:30 AM"},
         {"h:nn a/p", QTime(11, 59), "11:59 a"},    {"hh:mm", QTime(13, 5), "13:05"},
-        {"hh 'am/pm'", QTime(13, 5), "13 am/pm"},
+        {"hh 'am/pm'", QTime(13, 5), "13 am/pm"},  {"h:nn am/pm", QTime(12, 30), "12:30 pm"},
     };
     DisplayFormat f;
     f.Kind = FormatKind::DateTime;
