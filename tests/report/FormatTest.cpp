@@ -291,3 +291,24 @@ TEST(Expression, RefusesTreesTooDeepToWalk) {
         }
     }
 }
+
+TEST(DisplayFormat, MinutesFollowTheHourAcrossAnySeparator) {
+    struct Case {
+        const char* formatStr;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"hh:mm", "13:45"},       {"hh.mm", "13.45"},   {"hh-mm", "13-45"},
+        {"hh mm", "13 45"},       {"hh'h'mm", "13h45"}, {"dd/mm hh.mm", "01/02 13.45"},
+        {"hh dd/mm", "13 01/02"}, // a day between them: the month
+    };
+    DisplayFormat f;
+    f.Kind = FormatKind::DateTime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formatStr);
+        f.FormatStr = QString::fromUtf8(c.formatStr);
+        EXPECT_EQ(formatValue(QDateTime(QDate(2024, 2, 1), QTime(13, 45, 7)), f, BrazilianReportSettings())
+                      .toStdString(),
+                  c.expected);
+    }
+}
