@@ -82,3 +82,11 @@ TEST(ReportPrint, ImportedRowsPrintWithCountAndTotal) {
         loadExample(window);
     }
 }
+
+TEST(ReportPrint, ReportDatesUseTheRegionalDateSeparator) {
+    rtl::TFormatSettings settings = rtl::BrazilianFormatSettings();
+    settings.ShortDateFormat = u"yyyy/mm/dd";
+    settings.DateSeparator = u'-';
+    rtl::ScopedFormatSettings scope(settings);
+    EXPECT_EQ(app::ReportSettingsFromGlobal().ShortDateFormat.toStdString(), "yyyy-mm-dd");
+}
