@@ -84,6 +84,8 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
          "31/02/2024"},
         {"boolean", FormatKind::Boolean, "Não,Sim", true, "Sim"},
         {"boolean false", FormatKind::Boolean, "Não,Sim", 0.0, "Não"},
+        {"numeric without a format", FormatKind::Numeric, "", 1234.5, "1234,5"},
+        {"date kind without a pattern", FormatKind::DateTime, "", afternoon, "01/02/2024"},
         {"grouping of a whole part of six digits", FormatKind::Numeric, "%2.2m", 123456.78, "R$ 123.456,78"},
         {"money negative that rounds to zero", FormatKind::Numeric, "%2.2m", -0.001, "R$ 0,00"},
         {"fixed carries into a new digit", FormatKind::Numeric, "%2.2f", 9.995, "10,00"},
