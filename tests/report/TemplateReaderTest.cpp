@@ -192,3 +192,22 @@ TEST(TemplateReader, AttributeSpellingsTheFormatAllows) {
     ASSERT_EQ(utf8.Pages.size(), 1u);
     EXPECT_EQ(utf8.Pages[0].Name, QStringLiteral("Página"));
 }
+
+TEST(TemplateReader, PageSizeOrientationAndBackgroundColour) {
+    const ReportTemplate t = readTemplate(QByteArray(
+        "<TfrxReport><TfrxReportPage Name=\"A\"/><TfrxReportPage Name=\"B\" Orientation=\"poLandscape\">"
+        "<TfrxReportTitle Name=\"T\"><TfrxMemoView Name=\"M\" Color=\"255\"/>"
+        "<TfrxMemoView Name=\"N\" Color=\"255\" Fill.BackColor=\"65280\"/></TfrxReportTitle>"
+        "</TfrxReportPage></TfrxReport>"));
+    ASSERT_EQ(t.Pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperWidth, 210) << "an absent size is A4";
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperHeight, 297);
+    EXPECT_FALSE(t.Pages[0].Landscape);
+    EXPECT_TRUE(t.Pages[1].Landscape);
+    ASSERT_EQ(t.Pages[1].Bands.size(), 1u);
+    const TemplateObject* m = objectNamed(t.Pages[1].Bands[0], "M");
+    const TemplateObject* n = objectNamed(t.Pages[1].Bands[0], "N");
+    ASSERT_TRUE(m && n);
+    EXPECT_EQ(m->FillColor, 255);
+    EXPECT_EQ(n->FillColor, 65280);
+}
