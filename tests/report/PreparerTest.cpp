@@ -900,3 +900,16 @@ TEST(Preparation, MemoWithoutParentFontTakesItsOwnFont) {
     EXPECT_EQ(objects[1].Font.Family.toStdString(), "Courier New");
     EXPECT_EQ(objects[1].Font.Style, 1);
 }
+
+TEST(Preparation, HiddenObjectIsLeftOutOfItsBand) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage>
+      <TfrxReportTitle Name="T" Height="20">
+        <TfrxMemoView Name="Hidden" Visible="False" Text="a"/>
+        <TfrxMemoView Name="Shown" Text="b"/>
+      </TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    ASSERT_EQ(r.Pages[0].Bands[0].Objects.size(), 1u);
+    EXPECT_EQ(r.Pages[0].Bands[0].Objects[0].Name.toStdString(), "Shown");
+}
