@@ -562,7 +562,8 @@ QString formatDateTime(const QString& pattern, const QDateTime& value, const Rep
         } else {
             out += pattern.mid(i, run);
         }
-        if (lower != u':' && lower != u' ')
+        // Only another pattern letter parts an "mm" from the hour: separators of any kind do not.
+        if (c.isLetter())
             afterHour = lower == u'h';
         i += run;
     }

@@ -184,6 +184,13 @@ TEST_F(Gap, AWideRangeIsListedUpToTheBound) {
     EXPECT_EQ(list.back(), QStringLiteral("... e mais 999899997 não listadas"));
 }
 
+TEST_F(Gap, RepeatedNumbersDoNotChangeTheCountLeftOut) {
+    loadNumbers({u"999999999", u"1", u"1", u"999999999"});
+    const QStringList list = checkList().split(u'\n');
+    ASSERT_EQ(list.size(), TfrmQuebra::kMaxListed + 1);
+    EXPECT_EQ(list.back(), QStringLiteral("... e mais 999899997 não listadas"));
+}
+
 TEST_F(Gap, EscAndSairCloseAndEachCheckBuildsANewWindow) {
     loadNumbers({u"1", u"4"});
     EXPECT_EQ(checkList(), lines({2, 3}));

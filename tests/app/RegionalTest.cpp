@@ -87,6 +87,7 @@ TEST(Regional, QtDatePatternsBecomeDayMonthYearPatterns) {
         // Right-to-left marks around the separators (Arabic) are no separator.
         {"d\u200F/M\u200F/yyyy", u"d/m/yyyy", u'/'},
         {"dddd", u"dd/mm/yyyy", u'/'}, // no day, month and year: the fallback
+        {"dd/MM", u"dd/mm/yyyy", u'/'},
         {"", u"dd/mm/yyyy", u'/'},
     };
     for (const Case& c : cases) {
@@ -106,6 +107,7 @@ TEST(Regional, TotalDisplayFormat) {
     const Case cases[] = {
         {0.0, QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0.00")},
         {-0.0, QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0.00")},
+        {-0.001, QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0.00")}, // no sign on what shows as zero
         {0.5, QStringLiteral("R$ 0,50"), QStringLiteral("R$ 0.50")},
         {999.99, QStringLiteral("R$ 999,99"), QStringLiteral("R$ 999.99")},
         {1234.56, QStringLiteral("R$ 1.234,56"), QStringLiteral("R$ 1,234.56")},

@@ -90,3 +90,11 @@ TEST(ReportPrint, ThePreviewExportsThroughTheWindowsPdfFilter) {
     EXPECT_EQ(filter.Author, QStringLiteral("FastReport"));
     EXPECT_EQ(filter.Subject, QStringLiteral("FastReport PDF export"));
 }
+
+TEST(ReportPrint, ReportDatesUseTheRegionalDateSeparator) {
+    rtl::TFormatSettings settings = rtl::BrazilianFormatSettings();
+    settings.ShortDateFormat = u"yyyy/mm/dd";
+    settings.DateSeparator = u'-';
+    rtl::ScopedFormatSettings scope(settings);
+    EXPECT_EQ(app::ReportSettingsFromGlobal().ShortDateFormat.toStdString(), "yyyy-mm-dd");
+}

@@ -84,6 +84,23 @@ TEST(DisplayFormat, FormatsUnderBrazilianSettings) {
          "31/02/2024"},
         {"boolean", FormatKind::Boolean, "Não,Sim", true, "Sim"},
         {"boolean false", FormatKind::Boolean, "Não,Sim", 0.0, "Não"},
+        {"numeric without a format", FormatKind::Numeric, "", 1234.5, "1234,5"},
+        {"date kind without a pattern", FormatKind::DateTime, "", afternoon, "01/02/2024"},
+        {"grouping of a whole part of six digits", FormatKind::Numeric, "%2.2m", 123456.78, "R$ 123.456,78"},
+        {"money negative that rounds to zero", FormatKind::Numeric, "%2.2m", -0.001, "R$ 0,00"},
+        {"fixed carries into a new digit", FormatKind::Numeric, "%2.2f", 9.995, "10,00"},
+        {"fixed without decimals", FormatKind::Numeric, "%.0f", 2.5, "3"},
+        {"grouped without decimals", FormatKind::Numeric, "%.0n", 1234.5, "1.235"},
+        {"width of two digits", FormatKind::Numeric, "%10.2f", 1.5, "      1,50"},
+        {"a longer separator is ignored", FormatKind::Numeric, "%2.2f", 1.5, "1,50", "._"},
+        {"general keeps fifteen whole digits", FormatKind::Text, "", 123456789012345.0, "123456789012345"},
+        {"grouping mask, six whole digits", FormatKind::Numeric, "#,##0.00", 123456.0, "123.456,00"},
+        {"mask without whole placeholders", FormatKind::Numeric, ".##", 12.5, "12,5"},
+        {"optional decimals of a whole number", FormatKind::Numeric, "0.##", 1.0, "1"},
+        {"unterminated quote in a mask", FormatKind::Numeric, "0' un", 5.0, "5 un"},
+        // 13:00 is a fraction of a day just below its exact value in binary.
+        {"days and a time of day", FormatKind::DateTime, "dd/mm/yyyy hh:nn:ss", 45323.0 + 13.0 / 24.0,
+         "01/02/2024 13:00:00"},
     };
     const ReportSettings settings = BrazilianReportSettings();
     for (const Case& c : cases) {
@@ -110,6 +127,7 @@ TEST(DisplayFormat, DatePatternsNameTheMonthAndTheDay) {
         {"ddd dd/mm", thursday, "qui 01/02"},
         {"dddd, dd/mm/yyyy", thursday, "quinta-feira, 01/02/2024"},
         {"hh:mm mmm", thursday, "13:45 fev"},
+        {"ddd dd/mm", QDateTime(QDate(2024, 2, 4), QTime(0, 0)), "dom 04/02"},
     };
     DisplayFormat f;
     f.Kind = FormatKind::DateTime;
@@ -129,7 +147,7 @@ TEST(DisplayFormat, DatePatternsWithAMarkerUseATwelveHourClock) {
     const Case cases[] = {
         {"hh:nn am/pm", QTime(13, 5), "01:05 pm"}, {"h:nn AM/PM", QTime(0, 30), "12:30 AM"},
         {"h:nn a/p", QTime(11, 59), "11:59 a"},    {"hh:mm", QTime(13, 5), "13:05"},
-        {"hh 'am/pm'", QTime(13, 5), "13 am/pm"},
+        {"hh 'am/pm'", QTime(13, 5), "13 am/pm"},  {"h:nn am/pm", QTime(12, 30), "12:30 pm"},
     };
     DisplayFormat f;
     f.Kind = FormatKind::DateTime;
@@ -273,5 +291,26 @@ TEST(Expression, RefusesTreesTooDeepToWalk) {
         } catch (const ReportError& e) {
             EXPECT_EQ(e.message().toStdString(), c.message);
         }
+    }
+}
+
+TEST(DisplayFormat, MinutesFollowTheHourAcrossAnySeparator) {
+    struct Case {
+        const char* formatStr;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"hh:mm", "13:45"},       {"hh.mm", "13.45"},   {"hh-mm", "13-45"},
+        {"hh mm", "13 45"},       {"hh'h'mm", "13h45"}, {"dd/mm hh.mm", "01/02 13.45"},
+        {"hh dd/mm", "13 01/02"}, // a day between them: the month
+    };
+    DisplayFormat f;
+    f.Kind = FormatKind::DateTime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formatStr);
+        f.FormatStr = QString::fromUtf8(c.formatStr);
+        EXPECT_EQ(formatValue(QDateTime(QDate(2024, 2, 1), QTime(13, 45, 7)), f, BrazilianReportSettings())
+                      .toStdString(),
+                  c.expected);
     }
 }

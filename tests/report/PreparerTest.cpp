@@ -833,3 +833,83 @@ TEST(Preparation, BandsThatFillTheRoomExactlyFitInIt) {
         }
     }
 }
+
+TEST(Preparation, AggregatesOfEachKindInAFooter) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="20" DataSet="ds" DataSetName="ds"/>
+      <TfrxFooter Name="F" Top="30" Height="20">
+        <TfrxMemoView Name="Min" Text="[MIN(&#60;ds.&#34;Valor&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="Max" Text="[MAX(&#60;ds.&#34;Valor&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="Avg" Text="[AVG(&#60;ds.&#34;Valor&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="Sum" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;, M)]"/>
+        <TfrxMemoView Name="Count" Text="[COUNT(m)]"/>
+      </TfrxFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(3);
+    // The least and the greatest value are neither the first row's nor the last one's.
+    ds.rows[0].valor = 20.25;
+    ds.rows[1].valor = 30.25;
+    ds.rows[2].valor = 10.25;
+    ds.rows.push_back(ds.rows[0]);
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    const PreparedBand* footer = lastBand(r.Pages[0], "F");
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(memoText(*footer, "Min"), "10,25");
+    EXPECT_EQ(memoText(*footer, "Max"), "30,25");
+    EXPECT_EQ(memoText(*footer, "Avg"), "20,25");
+    EXPECT_EQ(memoText(*footer, "Sum"), "81");
+    EXPECT_EQ(memoText(*footer, "Count"), "4") << "the band is named in any case";
+}
+
+TEST(Preparation, PageFooterAddsUpItsPageOrRunsOnWithFlagTwo) {
+    // 80 mm of printable height hold fourteen 20 px rows above the 20 px page footer.
+    const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
+      <TfrxMasterData Name="M" Top="20" Height="20" DataSet="ds" DataSetName="ds"/>
+      <TfrxPageFooter Name="PF" Top="40" Height="20">
+        <TfrxMemoView Name="Page" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;, M)] [COUNT(M)]"/>
+        <TfrxMemoView Name="Running" Text="[SUM(&#60;ds.&#34;Valor&#34;&#62;, M, 2)] [COUNT(M, 3)]"/>
+      </TfrxPageFooter>
+    </TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(20); // values 10.25 to 200.25
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    ASSERT_EQ(count(r.Pages[0], "M"), 14);
+    const PreparedBand* first = lastBand(r.Pages[0], "PF");
+    const PreparedBand* second = lastBand(r.Pages[1], "PF");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(memoText(*first, "Page"), "1053,5 14");
+    EXPECT_EQ(memoText(*first, "Running"), "1053,5 14");
+    EXPECT_EQ(memoText(*second, "Page"), "1051,5 6");
+    EXPECT_EQ(memoText(*second, "Running"), "2105 20");
+}
+
+TEST(Preparation, MemoWithoutParentFontTakesItsOwnFont) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage Font.Name="Courier New">
+      <TfrxReportTitle Name="T" Height="20" Font.Style="1">
+        <TfrxMemoView Name="Own" ParentFont="False" Text="a"/>
+        <TfrxMemoView Name="Parent" Text="b"/>
+      </TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    const auto& objects = r.Pages[0].Bands[0].Objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].Font.Family.toStdString(), "Arial");
+    EXPECT_EQ(objects[0].Font.Style, 0);
+    EXPECT_EQ(objects[1].Font.Family.toStdString(), "Courier New");
+    EXPECT_EQ(objects[1].Font.Style, 1);
+}
+
+TEST(Preparation, HiddenObjectIsLeftOutOfItsBand) {
+    const char* const xml = R"(<TfrxReport><TfrxReportPage>
+      <TfrxReportTitle Name="T" Height="20">
+        <TfrxMemoView Name="Hidden" Visible="False" Text="a"/>
+        <TfrxMemoView Name="Shown" Text="b"/>
+      </TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml, ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    ASSERT_EQ(r.Pages[0].Bands[0].Objects.size(), 1u);
+    EXPECT_EQ(r.Pages[0].Bands[0].Objects[0].Name.toStdString(), "Shown");
+}

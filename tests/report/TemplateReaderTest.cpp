@@ -161,3 +161,53 @@ TEST(TemplateReader, StrayAmpersandsAreKeptWithoutRescanningTheText) {
     EXPECT_EQ(t.Pages[0].Bands[0].Objects[0].Text,
               QString::fromLatin1(ampersands) + QStringLiteral("<&; &lt"));
 }
+
+TEST(TemplateReader, AttributeSpellingsTheFormatAllows) {
+    // Mixed flavour: texts are UTF-8, "Memo.Text" as much as "Text"; other attributes Windows-1252.
+    const QByteArray mixed =
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport><TfrxReportPage>"
+                   "<TfrxReportTitle Name=\"T\" Stretched=\"1\" Visible=\"0\">"
+                   "<TfrxMemoView Name=\"A\" Memo.Text=\"A\xC3\xA7\xC3\xA3o\" "
+                   "Font.Name=\"Fonte \x9F\" WordWrap=\"0\"/>"
+                   "<TfrxMemoView Name=\"B\" Text=\"&#128512;&#x10FFFF;\"/>"
+                   "</TfrxReportTitle></TfrxReportPage></TfrxReport>");
+    const ReportTemplate t = readTemplate(mixed);
+    ASSERT_EQ(t.Pages.size(), 1u);
+    ASSERT_EQ(t.Pages[0].Bands.size(), 1u);
+    const TemplateBand& band = t.Pages[0].Bands[0];
+    EXPECT_TRUE(band.Stretched);
+    EXPECT_FALSE(band.Visible);
+    const TemplateObject* a = objectNamed(band, "A");
+    const TemplateObject* b = objectNamed(band, "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Text, QStringLiteral("Ação"));
+    EXPECT_EQ(a->Font.Name.value_or(QString()), QStringLiteral("Fonte Ÿ"));
+    EXPECT_FALSE(a->WordWrap);
+    EXPECT_EQ(b->Text, QString::fromUcs4(U"\U0001F600\U0010FFFF"));
+
+    // A header whose standalone is in single quotes still says the whole file is UTF-8.
+    const ReportTemplate utf8 =
+        readTemplate(QByteArray("<?xml version='1.0' encoding='utf-8' standalone='no'?><TfrxReport>"
+                                "<TfrxReportPage Name=\"P\xC3\xA1gina\"/></TfrxReport>"));
+    ASSERT_EQ(utf8.Pages.size(), 1u);
+    EXPECT_EQ(utf8.Pages[0].Name, QStringLiteral("Página"));
+}
+
+TEST(TemplateReader, PageSizeOrientationAndBackgroundColour) {
+    const ReportTemplate t = readTemplate(QByteArray(
+        "<TfrxReport><TfrxReportPage Name=\"A\"/><TfrxReportPage Name=\"B\" Orientation=\"poLandscape\">"
+        "<TfrxReportTitle Name=\"T\"><TfrxMemoView Name=\"M\" Color=\"255\"/>"
+        "<TfrxMemoView Name=\"N\" Color=\"255\" Fill.BackColor=\"65280\"/></TfrxReportTitle>"
+        "</TfrxReportPage></TfrxReport>"));
+    ASSERT_EQ(t.Pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperWidth, 210) << "an absent size is A4";
+    EXPECT_DOUBLE_EQ(t.Pages[0].PaperHeight, 297);
+    EXPECT_FALSE(t.Pages[0].Landscape);
+    EXPECT_TRUE(t.Pages[1].Landscape);
+    ASSERT_EQ(t.Pages[1].Bands.size(), 1u);
+    const TemplateObject* m = objectNamed(t.Pages[1].Bands[0], "M");
+    const TemplateObject* n = objectNamed(t.Pages[1].Bands[0], "N");
+    ASSERT_TRUE(m && n);
+    EXPECT_EQ(m->FillColor, 255);
+    EXPECT_EQ(n->FillColor, 65280);
+}
