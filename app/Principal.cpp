@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -263,6 +264,9 @@ void TfrmPrincipal::AdvSmoothButton1Click() {
         ProgressBar1->setValue(kept);
         progressClock_.start();
         ProgressBar1->repaint();
+        // The bar takes each file's position unpainted; showProgress paints it every so often.
+        ProgressBar1->holdPainting(true);
+        const auto release = qScopeGuard([this] { ProgressBar1->holdPainting(false); });
         for (const rtl::TSearchRec& entry : entries) {
             try {
                 if (importEntry(entry, total)) {
@@ -273,7 +277,7 @@ void TfrmPrincipal::AdvSmoothButton1Click() {
                 // A file that fails to load gets no row; the walk goes on without a word.
             }
         }
-        ProgressBar1->repaint();
+        ProgressBar1->paintNow();
     });
     // The row appended last is the table's current row, and so the bound grid's, wherever a sort puts it.
     if (ok > 0) {
@@ -317,7 +321,7 @@ void TfrmPrincipal::showProgress(int32_t position) {
     ProgressBar1->setValue(position);
     // Painting every step would cost more than loading small files; input stays blocked meanwhile.
     if (progressClock_.elapsed() >= kProgressRepaintMs) {
-        ProgressBar1->repaint();
+        ProgressBar1->paintNow();
         progressClock_.restart();
     }
 }

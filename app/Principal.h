@@ -14,7 +14,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -23,6 +22,7 @@ namespace app {
 class DirectoryEdit;
 class InvoiceGrid;
 class NumericEdit;
+class ProgressBar;
 } // namespace app
 
 // The web address the logo opens.
@@ -59,7 +59,7 @@ public:
     QToolButton* Image3;
     app::DirectoryEdit* diredtPasta;
     QPushButton* AdvSmoothButton1;
-    QProgressBar* ProgressBar1;
+    app::ProgressBar* ProgressBar1;
     app::InvoiceGrid* cxGrid1;
     QLabel* pnl1;
     QTableView* cxGrid2;

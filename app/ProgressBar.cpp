@@ -9,6 +9,13 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
 }
 
+void ProgressBar::paintNow() {
+    const bool held = !updatesEnabled();
+    setUpdatesEnabled(true);
+    repaint();
+    setUpdatesEnabled(!held);
+}
+
 void ProgressBar::paintEvent(QPaintEvent* event) {
     // The base painting records the value it painted; without that record every new value would be painted
     // at once, one synchronous repaint per file of an import.

@@ -9,6 +9,11 @@ class ProgressBar : public QProgressBar {
 public:
     explicit ProgressBar(QWidget* parent = nullptr);
 
+    // While held, a new position is taken without being painted, which the bar otherwise does at once for
+    // every pixel it grows; paintNow() paints it as it stands.
+    void holdPainting(bool held) { setUpdatesEnabled(!held); }
+    void paintNow();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -4,8 +4,10 @@
 #include "app/InvoiceGrid.h"
 #include "app/NumericEdit.h"
 #include "app/Principal.h"
+#include "app/ProgressBar.h"
 #include "rtl/FormatSettings.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -283,8 +285,8 @@ TEST_F(Import, TheBarKeepsItsPositionUntilAFileLoads) {
     EXPECT_EQ(window.ProgressBar1->value(), 2) << "only a file that gives a row moves the bar";
 }
 
-// A long import paints the bar as it moves, not once per file: painting a step costs more than loading a
-// small file.
+// A long import paints the bar every so often (40 ms), not once per file nor for every few pixels it grows:
+// painting a step costs more than loading a small file.
 TEST_F(Import, TheBarIsNotPaintedAtEveryFile) {
     constexpr int kFiles = 600;
     QDir folder(dir.path());
@@ -300,10 +302,14 @@ TEST_F(Import, TheBarIsNotPaintedAtEveryFile) {
         }
     } counter;
     window.ProgressBar1->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
     importFolder(dir.path());
+    const qint64 elapsed = clock.elapsed();
     window.ProgressBar1->removeEventFilter(&counter);
     ASSERT_EQ(window.ProgressBar1->value(), kFiles);
-    EXPECT_LT(counter.paints, kFiles / 2);
+    // Besides the ticks: the paints before and after the walk and the one the window makes once it is idle.
+    EXPECT_LE(counter.paints, elapsed / 40 + 4) << elapsed << " ms";
 }
 
 // The last row appended is the table's current row, and so the grid's, wherever a sort puts it.

@@ -7,6 +7,7 @@
 #include "app/InvoiceTable.h"
 #include "app/NumericEdit.h"
 #include "app/Principal.h"
+#include "app/ProgressBar.h"
 #include "rtl/FormatSettings.h"
 
 #include <QDir>

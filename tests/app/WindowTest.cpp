@@ -4,6 +4,7 @@
 #include "app/InvoiceGrid.h"
 #include "app/NumericEdit.h"
 #include "app/Principal.h"
+#include "app/ProgressBar.h"
 #include "app/Quebra_Sequencia.h"
 #include "app/diretorio.h"
 #include "rtl/FormatSettings.h"
