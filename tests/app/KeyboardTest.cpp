@@ -88,6 +88,27 @@ void withModal(const std::function<void()>& action, const std::function<void(QWi
 
 } // namespace
 
+// The main window shown and active under Brazilian settings, beside a folder of three invoices.
+class KeyboardSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The folder typed into the box, which has the focus, then IMPORTAR reached by Tab and pressed by `key`.
+    void importByKeys(Qt::Key key) {
+        QTest::keyClicks(window.diredtPasta, folder.path());
+        press(Qt::Key_Tab);
+        press(key);
+        ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+    }
+
+    const rtl::ScopedFormatSettings brazil{rtl::BrazilianFormatSettings()};
+    const InvoiceFolder folder;
+    TfrmPrincipal window;
+};
+
 // Enter pressed on a focused button presses it, as Space does; none of them is a default button.
 TEST(Keyboard, EnterPressesTheFocusedButton) {
     const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
@@ -141,12 +162,7 @@ TEST(Keyboard, EnterPressesTheFocusedButton) {
 
 // Enter held down presses a button once, as Space does: the key's repeats, which queue up while a long
 // import or a modal window keeps the program busy, press nothing again.
-TEST(Keyboard, EnterHeldDownPressesTheButtonOnce) {
-    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
-    const InvoiceFolder folder;
-    TfrmPrincipal window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+TEST_F(KeyboardSession, EnterHeldDownPressesTheButtonOnce) {
     window.diredtPasta->setText(folder.path());
     window.AdvSmoothButton1Click();
     ASSERT_EQ(window.edtNotas->text(), u"3"_s);
@@ -176,17 +192,9 @@ TEST(Keyboard, EnterHeldDownPressesTheButtonOnce) {
 // With the imported rows in the grid, Tab and Shift+Tab go round the window's controls in the order they
 // stand, top to bottom and left to right: the grid lets the focus go on instead of moving it from cell to
 // cell. The filter row's boxes are stops of the grid's own.
-TEST(Keyboard, TabGoesRoundTheMainWindowInLayoutOrder) {
-    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
-    const InvoiceFolder folder;
-    TfrmPrincipal window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+TEST_F(KeyboardSession, TabGoesRoundTheMainWindowInLayoutOrder) {
     ASSERT_EQ(QApplication::focusWidget(), window.diredtPasta) << "the folder box has the focus at start";
-    QTest::keyClicks(window.diredtPasta, folder.path());
-    press(Qt::Key_Tab);
-    press(Qt::Key_Space);
-    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+    importByKeys(Qt::Key_Space);
 
     const QList<QWidget*> layout = {window.diredtPasta, window.AdvSmoothButton1, window.cxGrid1,
                                     window.cxGrid2,     window.btnVerif,         window.btn1};
@@ -225,16 +233,8 @@ TEST(Keyboard, TabGoesRoundTheMainWindowInLayoutOrder) {
 
 // The gap window opens with the list focused; Tab goes on to "Sair" without typing into the list, and
 // Enter there or Esc anywhere leaves the window.
-TEST(Keyboard, TheGapWindowIsLeftByKeys) {
-    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
-    const InvoiceFolder folder;
-    TfrmPrincipal window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClicks(window.diredtPasta, folder.path());
-    press(Qt::Key_Tab);
-    press(Qt::Key_Return);
-    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+TEST_F(KeyboardSession, TheGapWindowIsLeftByKeys) {
+    importByKeys(Qt::Key_Return);
 
     struct Case {
         const char* name;
@@ -310,16 +310,8 @@ TEST(Keyboard, AltDownPicksAFolderInTheFolderBox) {
 
 // A session by keys alone: the folder typed and imported, the grid filtered in its filter row, the gap
 // window opened and left, the report previewed and closed with Esc.
-TEST(Keyboard, ASessionWithoutTheMouse) {
-    const rtl::ScopedFormatSettings brazil(rtl::BrazilianFormatSettings());
-    const InvoiceFolder folder;
-    TfrmPrincipal window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClicks(window.diredtPasta, folder.path());
-    press(Qt::Key_Tab);
-    press(Qt::Key_Return);
-    ASSERT_EQ(window.edtNotas->text(), u"3"_s);
+TEST_F(KeyboardSession, ASessionWithoutTheMouse) {
+    importByKeys(Qt::Key_Return);
     EXPECT_EQ(window.edtSoma->text(), u"R$ 30,00"_s);
 
     const auto tabTo = [&](QWidget* target) {
