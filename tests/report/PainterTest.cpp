@@ -113,3 +113,139 @@ TEST(Painter, EveryKindOfLineBreakStartsALine) {
     const QImage image = render(onePage(memoOf(QStringLiteral("AB\rCD"), QRectF(0, 0, 200, 60))));
     EXPECT_TRUE(ink(image, QRect(0, static_cast<int>(line) + 2, 200, static_cast<int>(line))).isValid());
 }
+
+// The text sits where its alignment puts it inside the memo, within the gaps.
+TEST(Painter, TextSitsWhereItsAlignmentPutsIt) {
+    reporttest::app();
+    const QRect area(20, 20, 240, 90);
+    struct Case {
+        HAlignment h;
+        VAlignment v;
+        int column, row; // thirds of the memo: 0 first, 1 middle, 2 last
+    };
+    const Case cases[] = {
+        {HAlignment::Left, VAlignment::Top, 0, 0},     {HAlignment::Right, VAlignment::Top, 2, 0},
+        {HAlignment::Center, VAlignment::Top, 1, 0},   {HAlignment::Block, VAlignment::Top, 0, 0},
+        {HAlignment::Left, VAlignment::Bottom, 0, 2},  {HAlignment::Left, VAlignment::Center, 0, 1},
+        {HAlignment::Right, VAlignment::Bottom, 2, 2}, {HAlignment::Center, VAlignment::Center, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.h) << "," << int(c.v));
+        PreparedObject memo = memoOf(QStringLiteral("MMM"), area);
+        memo.HAlign = c.h;
+        memo.VAlign = c.v;
+        const QRect box = ink(render(onePage(memo)), QRect(0, 0, 300, 150));
+        ASSERT_TRUE(box.isValid());
+        EXPECT_EQ((box.center().x() - area.left()) * 3 / area.width(), c.column) << box.center().x();
+        EXPECT_EQ((box.center().y() - area.top()) * 3 / area.height(), c.row) << box.center().y();
+        // The gaps keep it off the memo's edges.
+        EXPECT_GE(box.left(), area.left() + 2);
+        EXPECT_LE(box.right(), area.right() - 1);
+    }
+}
+
+// Each bit of the frame draws its own side, and only that one; the line, the fill and the clip go where
+// the object says.
+TEST(Painter, FramesLinesShapesAndFillsGoWhereTheObjectSays) {
+    reporttest::app();
+    const QRectF r(40, 40, 120, 60);
+    const QPoint left(40, 70), right(160, 70), top(100, 40), bottom(100, 100), inside(100, 70),
+        above(100, 20);
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255);
+    auto frame = [&](int typ) {
+        PreparedObject o = memoOf(QString(), r);
+        o.FrameTyp = typ;
+        o.FrameWidth = 3;
+        o.FrameColor = red;
+        return o;
+    };
+    auto object = [&](ObjectKind kind, ShapeKind shape, const QRectF& rect) {
+        PreparedObject o = memoOf(QString(), rect);
+        o.Kind = kind;
+        o.Shape = shape;
+        o.FrameWidth = 5;
+        o.FrameColor = red;
+        return o;
+    };
+    PreparedObject filledMemo = memoOf(QString(), r);
+    filledMemo.Filled = true;
+    filledMemo.Fill = blue;
+    PreparedObject filledShape = object(ObjectKind::Shape, ShapeKind::Rectangle, r);
+    filledShape.Filled = true;
+    filledShape.Fill = blue;
+    PreparedObject diagonalLine = object(ObjectKind::Line, ShapeKind::Rectangle, r);
+    diagonalLine.Diagonal = true;
+    struct Case {
+        const char* what;
+        PreparedObject o;
+        std::vector<std::pair<QPoint, QRgb>> pixels;
+    };
+    const Case cases[] = {
+        {"left side", frame(1), {{left, red}, {right, white}, {top, white}, {bottom, white}}},
+        {"right side", frame(2), {{left, white}, {right, red}, {top, white}, {bottom, white}}},
+        {"top side", frame(4), {{left, white}, {right, white}, {top, red}, {bottom, white}}},
+        {"bottom side", frame(8), {{left, white}, {right, white}, {top, white}, {bottom, red}}},
+        {"no frame", frame(16), {{left, white}, {right, white}, {top, white}, {bottom, white}}},
+        {"filled memo", filledMemo, {{inside, blue}, {above, white}}},
+        {"wide line: along the top",
+         object(ObjectKind::Line, ShapeKind::Rectangle, r),
+         {{top, red}, {bottom, white}, {left, white}}},
+        {"tall line: along the left",
+         object(ObjectKind::Line, ShapeKind::Rectangle, QRectF(40, 40, 60, 120)),
+         {{left, red}, {QPoint(100, 100), white}, {top, white}}},
+        {"diagonal line", diagonalLine, {{QPoint(100, 70), red}, {QPoint(100, 45), white}}},
+        {"rectangle",
+         object(ObjectKind::Shape, ShapeKind::Rectangle, r),
+         {{left, red}, {right, red}, {top, red}, {bottom, red}, {inside, white}}},
+        {"filled rectangle", filledShape, {{inside, blue}, {top, red}}},
+        {"ellipse",
+         object(ObjectKind::Shape, ShapeKind::Ellipse, r),
+         {{left, red}, {top, red}, {QPoint(42, 42), white}}},
+        {"triangle",
+         object(ObjectKind::Shape, ShapeKind::Triangle, r),
+         {{bottom, red}, {QPoint(100, 41), red}, {QPoint(45, 45), white}}},
+        {"diamond",
+         object(ObjectKind::Shape, ShapeKind::Diamond, r),
+         {{QPoint(100, 41), red}, {QPoint(159, 70), red}, {QPoint(45, 45), white}, {bottom, red}}},
+        {"diagonal up",
+         object(ObjectKind::Shape, ShapeKind::Diagonal1, r),
+         {{QPoint(100, 70), red}, {QPoint(45, 43), white}, {QPoint(155, 43), red}}},
+        {"diagonal down",
+         object(ObjectKind::Shape, ShapeKind::Diagonal2, r),
+         {{QPoint(100, 70), red}, {QPoint(45, 43), red}, {QPoint(155, 43), white}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage image = render(onePage(c.o));
+        for (const auto& [at, colour] : c.pixels) {
+            SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+            EXPECT_EQ(QColor(image.pixel(at)).name().toStdString(), QColor(colour).name().toStdString());
+        }
+    }
+}
+
+// The page's margins and the band's place move everything on them.
+TEST(Painter, MarginsAndBandsMoveWhatIsOnThem) {
+    reporttest::app();
+    PreparedObject mark;
+    mark.Kind = ObjectKind::Shape;
+    mark.Rect = QRectF(0, 0, 10, 10);
+    mark.Filled = true;
+    mark.Fill = qRgb(0, 0, 0);
+    PreparedReport report = onePage(mark);
+    PreparedPage& page = report.Pages[0];
+    page.LeftMargin = 10;
+    page.TopMargin = 20;
+    PreparedBand& band = page.Bands.emplace_back();
+    band.Top = 100;
+    mark.Rect = QRectF(50, 5, 10, 10);
+    band.Objects.push_back(mark);
+    const QImage image = render(report);
+    const QPointF origin(10 * kPixelsPerMm, 20 * kPixelsPerMm);
+    const QRect onPage = ink(image, QRect(origin.toPoint(), QSize(30, 30)));
+    EXPECT_NEAR(onPage.left(), origin.x(), 1.5);
+    EXPECT_NEAR(onPage.top(), origin.y(), 1.5);
+    const QRect onBand = ink(image, QRect((origin + QPointF(40, 90)).toPoint(), QSize(40, 40)));
+    EXPECT_NEAR(onBand.left(), origin.x() + 50, 1.5);
+    EXPECT_NEAR(onBand.top(), origin.y() + 105, 1.5);
+}
