@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -577,5 +578,65 @@ TEST(Preview, TheNavigatorStaysOnTheLastPageWhenTheViewChanges) {
         EXPECT_EQ(s.box()->value(), 10);
         s.trigger("priorPage");
         EXPECT_EQ(s.box()->value(), 9);
+    }
+}
+
+// Each page of an export keeps its own sheet and its own text, in order, and a range exports only its pages.
+TEST(Preview, PdfPagesKeepTheirOwnSheetsAndRanges) {
+    reporttest::app();
+    struct Sheet {
+        double width, height;
+        const char* size; // as the PDF reader prints it, in points
+    };
+    const Sheet sheets[] = {{210, 297, "595 x 842"}, {297, 210, "842 x 595"}, {215.9, 219.5, "612 x 622"}};
+    PreparedReport report;
+    for (int n = 0; n < 3; ++n) {
+        PreparedPage& p = report.Pages.emplace_back();
+        p.PaperWidth = sheets[n].width;
+        p.PaperHeight = sheets[n].height;
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 200, 20);
+        memo.Text = QStringLiteral("FOLHA%1").arg(n + 1);
+        p.Objects.push_back(memo);
+    }
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("folhas.pdf"));
+    PdfExport().exportReport(report, whole);
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("3"), whole});
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+ x [0-9.]+) pts").arg(n + 1))
+                .match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_EQ(m.captured(1).toStdString(), sheets[n].size);
+    }
+    const auto printed = [&run](const QString& pdf) {
+        QString pages;
+        for (const QString& page : run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f'))
+            if (const qsizetype at = page.indexOf(QStringLiteral("FOLHA")); at >= 0)
+                pages += page.at(at + 5);
+        return pages.toStdString();
+    };
+    EXPECT_EQ(printed(whole), "123");
+    struct Range {
+        int from, to;
+        const char* pages;
+    };
+    for (const Range& r : {Range{2, 3, "23"}, Range{0, 2, "12"}, Range{3, 0, "3"}, Range{2, 9, "23"}}) {
+        SCOPED_TRACE(r.pages);
+        const QString part = dir.filePath(QStringLiteral("parte%1%2.pdf").arg(r.from).arg(r.to));
+        {
+            QPdfWriter writer(part);
+            renderPages(report, writer, r.from, r.to);
+        }
+        EXPECT_EQ(printed(part), r.pages);
     }
 }
