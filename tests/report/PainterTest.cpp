@@ -249,3 +249,20 @@ TEST(Painter, MarginsAndBandsMoveWhatIsOnThem) {
     EXPECT_NEAR(onBand.left(), origin.x() + 50, 1.5);
     EXPECT_NEAR(onBand.top(), origin.y() + 105, 1.5);
 }
+
+// A clipped memo keeps its text inside it; an unclipped one lets the lines that do not fit run out of it.
+TEST(Painter, AnUnclippedMemosTextRunsOutOfIt) {
+    reporttest::app();
+    const QString lines = QStringLiteral("M\nM\nM\nM\nM\nM");
+    for (const bool clipped : {true, false}) {
+        SCOPED_TRACE(clipped);
+        PreparedObject memo = memoOf(lines, QRectF(20, 20, 100, 20));
+        memo.Clipped = clipped;
+        const QRect box = ink(render(onePage(memo)), QRect(0, 0, 200, 200));
+        ASSERT_TRUE(box.isValid());
+        if (clipped)
+            EXPECT_LE(box.bottom(), 40);
+        else
+            EXPECT_GT(box.bottom(), 60);
+    }
+}
