@@ -71,7 +71,8 @@ TEST(Painter, AWordWiderThanTheMemoWrapsWithinIt) {
         EXPECT_GE(lines, c.minLines - 0.5);
         EXPECT_LE(lines, c.maxLines + 0.5);
     }
-    // Every letter is painted inside the memo, whose clip would otherwise cut the word's end off.
+    // Every letter is painted inside the memo, whose clip would otherwise cut the
+    // word's end off.
     PreparedObject memo = memoOf(alphabet, QRectF(10, 10, 60, 200));
     const QRect box = ink(render(onePage(memo)), QRect(0, 0, 300, 300));
     EXPECT_LE(box.right(), 70);
@@ -84,7 +85,8 @@ TEST(Painter, AThickFrameClosesItsCorners) {
     memo.FrameWidth = 6;
     memo.FrameColor = qRgb(255, 0, 0);
     const QImage image = render(onePage(memo));
-    // Each side reaches half the width beyond the memo's edges; the corners are where two sides meet.
+    // Each side reaches half the width beyond the memo's edges; the corners are
+    // where two sides meet.
     const QPoint points[] = {{18, 18}, {121, 18}, {18, 71}, {121, 71}, {70, 18}, {18, 45}};
     for (const QPoint& at : points) {
         SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
@@ -109,7 +111,8 @@ TEST(Painter, EveryKindOfLineBreakStartsALine) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(memoTextHeight(memoOf(c.text, QRectF(0, 0, 200, 20))) - 2, c.lines * line, line / 2);
     }
-    // A field's text reaches the memo as it is: its second line is painted below the first.
+    // A field's text reaches the memo as it is: its second line is painted below
+    // the first.
     const QImage image = render(onePage(memoOf(QStringLiteral("AB\rCD"), QRectF(0, 0, 200, 60))));
     EXPECT_TRUE(ink(image, QRect(0, static_cast<int>(line) + 2, 200, static_cast<int>(line))).isValid());
 }
@@ -134,18 +137,31 @@ TEST(Painter, TextSitsWhereItsAlignmentPutsIt) {
         PreparedObject memo = memoOf(QStringLiteral("MMM"), area);
         memo.HAlign = c.h;
         memo.VAlign = c.v;
-        const QRect box = ink(render(onePage(memo)), QRect(0, 0, 300, 150));
+        memo.GapX = memo.GapY = 8;
+        memo.Font.Color = qRgb(0, 0, 255);
+        const QImage image = render(onePage(memo));
+        const QRect box = ink(image, QRect(0, 0, 300, 150));
         ASSERT_TRUE(box.isValid());
         EXPECT_EQ((box.center().x() - area.left()) * 3 / area.width(), c.column) << box.center().x();
         EXPECT_EQ((box.center().y() - area.top()) * 3 / area.height(), c.row) << box.center().y();
         // The gaps keep it off the memo's edges.
-        EXPECT_GE(box.left(), area.left() + 2);
-        EXPECT_LE(box.right(), area.right() - 1);
+        EXPECT_GE(box.left(), area.left() + 8);
+        EXPECT_LE(box.right(), area.right() - 8);
+        EXPECT_GE(box.top(), area.top() + 8);
+        EXPECT_LE(box.bottom(), area.bottom() - 8);
+        // In the font's colour.
+        int blue = 0, other = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (const QColor px(image.pixel(x, y)); px != Qt::white)
+                    (px.blue() == 255 && px.red() == px.green() ? blue : other)++;
+        EXPECT_GT(blue, 20);
+        EXPECT_EQ(other, 0);
     }
 }
 
-// Each bit of the frame draws its own side, and only that one; the line, the fill and the clip go where
-// the object says.
+// Each bit of the frame draws its own side, and only that one; the line, the
+// fill and the clip go where the object says.
 TEST(Painter, FramesLinesShapesAndFillsGoWhereTheObjectSays) {
     reporttest::app();
     const QRectF r(40, 40, 120, 60);
@@ -189,14 +205,14 @@ TEST(Painter, FramesLinesShapesAndFillsGoWhereTheObjectSays) {
         {"filled memo", filledMemo, {{inside, blue}, {above, white}}},
         {"wide line: along the top",
          object(ObjectKind::Line, ShapeKind::Rectangle, r),
-         {{top, red}, {bottom, white}, {left, white}}},
+         {{top, red}, {bottom, white}, {left, white}, {QPoint(162, 40), white}, {QPoint(37, 40), white}}},
         {"tall line: along the left",
          object(ObjectKind::Line, ShapeKind::Rectangle, QRectF(40, 40, 60, 120)),
          {{left, red}, {QPoint(100, 100), white}, {top, white}}},
         {"diagonal line", diagonalLine, {{QPoint(100, 70), red}, {QPoint(100, 45), white}}},
         {"rectangle",
          object(ObjectKind::Shape, ShapeKind::Rectangle, r),
-         {{left, red}, {right, red}, {top, red}, {bottom, red}, {inside, white}}},
+         {{left, red}, {right, red}, {top, red}, {bottom, red}, {QPoint(41, 41), red}, {inside, white}}},
         {"filled rectangle", filledShape, {{inside, blue}, {top, red}}},
         {"ellipse",
          object(ObjectKind::Shape, ShapeKind::Ellipse, r),
@@ -250,7 +266,8 @@ TEST(Painter, MarginsAndBandsMoveWhatIsOnThem) {
     EXPECT_NEAR(onBand.top(), origin.y() + 105, 1.5);
 }
 
-// A clipped memo keeps its text inside it; an unclipped one lets the lines that do not fit run out of it.
+// A clipped memo keeps its text inside it; an unclipped one lets the lines that
+// do not fit run out of it.
 TEST(Painter, AnUnclippedMemosTextRunsOutOfIt) {
     reporttest::app();
     const QString lines = QStringLiteral("M\nM\nM\nM\nM\nM");
@@ -264,5 +281,31 @@ TEST(Painter, AnUnclippedMemosTextRunsOutOfIt) {
             EXPECT_LE(box.bottom(), 40);
         else
             EXPECT_GT(box.bottom(), 60);
+    }
+}
+
+// A memo's measured height is the one its text is painted in: the wrap width leaves both side gaps out,
+// and the height holds the top and the bottom gap.
+TEST(Painter, MeasuredHeightLeavesTheGapsOut) {
+    reporttest::app();
+    const QString text = QStringLiteral("MMMM MMMM");
+    const double line = memoTextHeight(memoOf(QStringLiteral("M"), QRectF(0, 0, 400, 20))) - 2;
+    // The narrowest memo without gaps that holds the text on one line.
+    PreparedObject bare = memoOf(text, QRectF(0, 0, 10, 20));
+    bare.GapX = bare.GapY = 0;
+    while (memoTextHeight(bare) > line * 1.5 && bare.Rect.width() < 1000)
+        bare.Rect.setWidth(bare.Rect.width() + 1);
+    const double fits = bare.Rect.width();
+    struct Case {
+        double width, gapX, gapY;
+        int lines;
+    };
+    const Case cases[] = {{fits + 80, 40, 10, 1}, {fits + 60, 40, 10, 2}, {fits + 60, 20, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        PreparedObject memo = memoOf(text, QRectF(0, 0, c.width, 20));
+        memo.GapX = c.gapX;
+        memo.GapY = c.gapY;
+        EXPECT_NEAR(memoTextHeight(memo), c.lines * line + 2 * c.gapY, line / 3);
     }
 }
