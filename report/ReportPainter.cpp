@@ -86,8 +86,14 @@ void paintMemo(QPainter& p, const PreparedObject& o) {
         p.scale(1 / kTextScale, 1 / kTextScale);
         p.setFont(textFont(o.Font));
         p.setPen(QColor::fromRgb(o.Font.Color));
-        const QRectF scaled(inner.topLeft() * kTextScale, inner.size() * kTextScale);
-        p.drawText(scaled, layoutText(o.Text), textOption(o));
+        QRectF scaled(inner.topLeft() * kTextScale, inner.size() * kTextScale);
+        const QString text = layoutText(o.Text);
+        const QTextOption option = textOption(o);
+        // The painter cuts a text that does not fit at the rectangle it is given: an unclipped memo's text
+        // gets a rectangle grown to hold it, grown away from its alignment so that it stays where it was.
+        if (!o.Clipped)
+            scaled = scaled.united(p.boundingRect(scaled, text, option));
+        p.drawText(scaled, text, option);
         p.restore();
     }
     if (o.FrameTyp & 0xF) {

@@ -235,3 +235,131 @@ TEST(PreparedFile, AFileThatCannotBeWrittenWholeIsReportedAndTheOneThereKept) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), &c - cases + 2) << "nothing left beside it";
     }
 }
+
+namespace {
+
+// Every saved property of an object, compared one by one so that a failure names it.
+void expectSameObject(const PreparedObject& a, const PreparedObject& b) {
+    EXPECT_EQ(a.Kind, b.Kind);
+    EXPECT_EQ(a.Name, b.Name);
+    EXPECT_EQ(a.Rect, b.Rect);
+    EXPECT_EQ(a.Text, b.Text);
+    EXPECT_EQ(a.Font.Family, b.Font.Family);
+    EXPECT_DOUBLE_EQ(a.Font.PointSize, b.Font.PointSize);
+    EXPECT_EQ(a.Font.Style, b.Font.Style);
+    EXPECT_EQ(a.Font.Color, b.Font.Color);
+    EXPECT_EQ(a.HAlign, b.HAlign);
+    EXPECT_EQ(a.VAlign, b.VAlign);
+    EXPECT_EQ(a.WordWrap, b.WordWrap);
+    EXPECT_EQ(a.Clipped, b.Clipped);
+    EXPECT_DOUBLE_EQ(a.GapX, b.GapX);
+    EXPECT_DOUBLE_EQ(a.GapY, b.GapY);
+    EXPECT_EQ(a.FrameTyp, b.FrameTyp);
+    EXPECT_DOUBLE_EQ(a.FrameWidth, b.FrameWidth);
+    EXPECT_EQ(a.FrameColor, b.FrameColor);
+    EXPECT_EQ(a.LineStyle, b.LineStyle);
+    EXPECT_EQ(a.Filled, b.Filled);
+    EXPECT_EQ(a.Fill, b.Fill);
+    EXPECT_EQ(a.Diagonal, b.Diagonal);
+    EXPECT_EQ(a.Shape, b.Shape);
+}
+
+} // namespace
+
+// A saved prepared report reloads as it was: every page's sheet and margins, every band and every object
+// with all it is painted with, up to the last value of each kind.
+TEST(PreparedFile, EveryPropertyReloadsAsSaved) {
+    PreparedObject defaults;
+    PreparedObject rich;
+    rich.Kind = ObjectKind::Shape;
+    rich.Name = QStringLiteral("Memo Ç");
+    rich.Rect = QRectF(1.25, 2.5, 300.75, 40.125);
+    rich.Text = QStringLiteral("Linha 1\r\nLinha 2 — ação");
+    rich.Font = {QStringLiteral("Courier New"), 14.5, 15, qRgb(1, 2, 3)};
+    rich.HAlign = HAlignment::Block;
+    rich.VAlign = VAlignment::Center;
+    rich.WordWrap = false;
+    rich.Clipped = true;
+    rich.GapX = 3.5;
+    rich.GapY = 4.25;
+    rich.FrameTyp = 13;
+    rich.FrameWidth = 2.5;
+    rich.FrameColor = qRgb(10, 20, 30);
+    rich.LineStyle = FrameStyle::Double;
+    rich.Filled = true;
+    rich.Fill = qRgb(200, 100, 50);
+    rich.Diagonal = true;
+    rich.Shape = ShapeKind::Diagonal2;
+    PreparedObject middle = rich;
+    middle.Kind = ObjectKind::Line;
+    middle.HAlign = HAlignment::Center;
+    middle.VAlign = VAlignment::Bottom;
+    middle.LineStyle = FrameStyle::DashDot;
+    middle.Shape = ShapeKind::Ellipse;
+    middle.WordWrap = true;
+    middle.Clipped = false;
+
+    PreparedReport r;
+    for (int n = 0; n < 2; ++n) {
+        PreparedPage& p = r.Pages.emplace_back();
+        p.PaperWidth = 215.9 + n;
+        p.PaperHeight = 219.5 + n;
+        p.LeftMargin = 11 + n;
+        p.RightMargin = 12 + n;
+        p.TopMargin = 13 + n;
+        p.BottomMargin = 14 + n;
+        p.Landscape = n == 1;
+        p.Objects = {rich, defaults};
+        const BandKind kinds[] = {BandKind::ReportTitle, BandKind::Unsupported, BandKind::PageFooter};
+        for (int k = 0; k < 3; ++k) {
+            PreparedBand& b = p.Bands.emplace_back();
+            b.Name = QStringLiteral("Band%1").arg(k);
+            b.Kind = kinds[k];
+            b.Top = 10.5 * k + n;
+            b.Height = 20.25 + k;
+            b.Objects = {middle, rich};
+            b.Objects.resize(static_cast<size_t>(k));
+        }
+    }
+    // The largest and smallest sheets a page may have, with the widest margins page setup gives them.
+    for (const auto& [width, height] : {std::pair{1.0, 10000.0}, std::pair{10000.0, 1.0}}) {
+        PreparedPage& p = r.Pages.emplace_back();
+        p.PaperWidth = width;
+        p.PaperHeight = height;
+        p.LeftMargin = p.RightMargin = width / 2;
+        p.TopMargin = p.BottomMargin = height / 2;
+    }
+    QBuffer buffer;
+    buffer.setData(saved(r));
+    buffer.open(QIODevice::ReadOnly);
+    const PreparedReport loaded = loadPreparedReport(buffer);
+    EXPECT_TRUE(buffer.atEnd()) << "the whole file is read";
+    ASSERT_EQ(loaded.Pages.size(), r.Pages.size());
+    for (size_t i = 0; i < r.Pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PreparedPage &a = r.Pages[i], &b = loaded.Pages[i];
+        EXPECT_DOUBLE_EQ(a.PaperWidth, b.PaperWidth);
+        EXPECT_DOUBLE_EQ(a.PaperHeight, b.PaperHeight);
+        EXPECT_DOUBLE_EQ(a.LeftMargin, b.LeftMargin);
+        EXPECT_DOUBLE_EQ(a.RightMargin, b.RightMargin);
+        EXPECT_DOUBLE_EQ(a.TopMargin, b.TopMargin);
+        EXPECT_DOUBLE_EQ(a.BottomMargin, b.BottomMargin);
+        EXPECT_EQ(a.Landscape, b.Landscape);
+        ASSERT_EQ(a.Objects.size(), b.Objects.size());
+        for (size_t j = 0; j < a.Objects.size(); ++j) {
+            SCOPED_TRACE(j);
+            expectSameObject(a.Objects[j], b.Objects[j]);
+        }
+        ASSERT_EQ(a.Bands.size(), b.Bands.size());
+        for (size_t k = 0; k < a.Bands.size(); ++k) {
+            SCOPED_TRACE(a.Bands[k].Name.toStdString());
+            EXPECT_EQ(a.Bands[k].Name, b.Bands[k].Name);
+            EXPECT_EQ(a.Bands[k].Kind, b.Bands[k].Kind);
+            EXPECT_DOUBLE_EQ(a.Bands[k].Top, b.Bands[k].Top);
+            EXPECT_DOUBLE_EQ(a.Bands[k].Height, b.Bands[k].Height);
+            ASSERT_EQ(a.Bands[k].Objects.size(), b.Bands[k].Objects.size());
+            for (size_t j = 0; j < a.Bands[k].Objects.size(); ++j)
+                expectSameObject(a.Bands[k].Objects[j], b.Bands[k].Objects[j]);
+        }
+    }
+}

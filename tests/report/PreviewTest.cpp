@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -578,4 +579,147 @@ TEST(Preview, TheNavigatorStaysOnTheLastPageWhenTheViewChanges) {
         s.trigger("priorPage");
         EXPECT_EQ(s.box()->value(), 9);
     }
+}
+
+// Each page of an export keeps its own sheet and its own text, in order, and a range exports only its pages.
+TEST(Preview, PdfPagesKeepTheirOwnSheetsAndRanges) {
+    reporttest::app();
+    struct Sheet {
+        double width, height;
+        const char* size; // as the PDF reader prints it, in points
+    };
+    const Sheet sheets[] = {{210, 297, "595 x 842"}, {297, 210, "842 x 595"}, {215.9, 219.5, "612 x 622"}};
+    PreparedReport report;
+    for (int n = 0; n < 3; ++n) {
+        PreparedPage& p = report.Pages.emplace_back();
+        p.PaperWidth = sheets[n].width;
+        p.PaperHeight = sheets[n].height;
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 200, 20);
+        memo.Text = QStringLiteral("FOLHA%1").arg(n + 1);
+        p.Objects.push_back(memo);
+    }
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("folhas.pdf"));
+    PdfExport().exportReport(report, whole);
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("3"), whole});
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+ x [0-9.]+) pts").arg(n + 1))
+                .match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_EQ(m.captured(1).toStdString(), sheets[n].size);
+    }
+    const auto printed = [&run](const QString& pdf) {
+        QString pages;
+        for (const QString& page : run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f'))
+            if (const qsizetype at = page.indexOf(QStringLiteral("FOLHA")); at >= 0)
+                pages += page.at(at + 5);
+        return pages.toStdString();
+    };
+    EXPECT_EQ(printed(whole), "123");
+    struct Range {
+        int from, to;
+        const char* pages;
+        const char* firstSize;
+    };
+    for (const Range& r : {Range{2, 3, "23", "842 x 595"}, Range{0, 2, "12", "595 x 842"},
+                           Range{3, 0, "3", "612 x 622"}, Range{2, 9, "23", "842 x 595"}}) {
+        SCOPED_TRACE(r.pages);
+        const QString part = dir.filePath(QStringLiteral("parte%1%2.pdf").arg(r.from).arg(r.to));
+        {
+            QPdfWriter writer(part);
+            renderPages(report, writer, r.from, r.to);
+        }
+        EXPECT_EQ(printed(part), r.pages);
+        const QString partInfo = run(QStringLiteral("pdfinfo"), {part});
+        EXPECT_TRUE(
+            partInfo.contains(QRegularExpression(QStringLiteral("Pages: +%1\\n").arg(qstrlen(r.pages)))))
+            << partInfo.toStdString();
+        EXPECT_TRUE(partInfo.contains(
+            QRegularExpression(QStringLiteral("Page size: +%1 pts").arg(QString::fromLatin1(r.firstSize)))))
+            << partInfo.toStdString();
+    }
+}
+
+// The author and subject are added as a well-formed update at the file's end, which strict readers accept
+// too: its cross-reference entry is exactly 20 bytes and points at the new information, and its trailer
+// counts the new object, names it and links back to the writer's own cross-reference.
+TEST(Preview, PdfInformationUpdateIsWellFormed) {
+    ExampleReport example(1);
+    PdfExport exporter;
+    exporter.Author = QStringLiteral("Autor");
+    exporter.Subject = QStringLiteral("Assunto");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
+    exporter.exportReport(example.report.Prepared(), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const QRegularExpression tail(QStringLiteral(
+        "\\nstartxref\\n(\\d+) ?\\n%%EOF\\n(\\d+) 0 obj\\n<<\\n[\\s\\S]*?\\n>>\\nendobj\\nxref\\n(\\d+) 1\\n"
+        "(\\d{10}) 00000 n \\ntrailer\\n<<\\n/Size (\\d+)\\n/Info (\\d+) 0 R\\n/Root \\d+ 0 R\\n/Prev "
+        "(\\d+)\\n>>\\n"
+        "startxref\\n(\\d+)\\n%%EOF\\n$"));
+    const QRegularExpressionMatch m = tail.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(m.hasMatch()) << pdf.right(400).toStdString();
+    const QString object = m.captured(2);
+    EXPECT_EQ(m.captured(3), object);
+    EXPECT_EQ(m.captured(6), object);
+    EXPECT_EQ(m.captured(5).toLongLong(), object.toLongLong() + 1);
+    EXPECT_EQ(m.captured(7), m.captured(1)) << "linked to the writer's cross-reference";
+    EXPECT_TRUE(pdf.mid(m.captured(1).toLongLong()).startsWith("xref\n"));
+    EXPECT_TRUE(pdf.mid(m.captured(4).toLongLong()).startsWith((object + u" 0 obj\n"_s).toLatin1()));
+    EXPECT_TRUE(pdf.mid(m.captured(8).toLongLong()).startsWith("xref\n" + object.toLatin1() + " 1\n"));
+}
+
+// The navigator's buttons and the outline's entries go to their own page, and stepping past the last page
+// leaves the view where it is.
+TEST(Preview, TheNavigatorAndTheOutlineGoToTheirPage) {
+    struct Case {
+        const char* how;
+        std::function<void(SmallPages&)> act;
+        int page;
+    };
+    const Case cases[] = {
+        {"first", [](SmallPages& s) { s.trigger("firstPage"); }, 0},
+        {"prior", [](SmallPages& s) { s.trigger("priorPage"); }, 3},
+        {"next", [](SmallPages& s) { s.trigger("nextPage"); }, 5},
+        {"an outline entry",
+         [](SmallPages& s) {
+             s.preview.findChild<QAction*>(QStringLiteral("pbOutline"))->setChecked(true);
+             s.preview.findChild<QListWidget*>(QStringLiteral("outline"))->setCurrentRow(2);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SmallPages s(QStringLiteral("FIM"));
+        s.preview.setZoom(1.0);
+        s.preview.goToPage(4);
+        QApplication::processEvents();
+        c.act(s);
+        QApplication::processEvents();
+        EXPECT_EQ(s.preview.currentPage(), c.page);
+        EXPECT_EQ(s.box()->value(), c.page + 1);
+    }
+    SmallPages s(QStringLiteral("FIM"));
+    s.preview.setZoom(1.0);
+    s.trigger("lastPage");
+    QApplication::processEvents();
+    QScrollBar* bar = s.preview.findChild<QAbstractScrollArea*>(QStringLiteral("pages"))->verticalScrollBar();
+    const int atLast = bar->value();
+    ASSERT_GT(atLast, 0);
+    s.trigger("nextPage");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), atLast);
+    EXPECT_EQ(s.box()->value(), 10);
 }
