@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -507,6 +508,47 @@ TEST(FechoVersao, ClosingGroupsDoNotDependOnTheLayoutVersion) {
         EXPECT_EQ(nfe->infRespTec.idCSRT, 2);
         EXPECT_EQ(U8(nfe->infNFeSupl.urlChave), "u");
     }
+}
+
+// Every text tag of the closing groups turns its entities back into characters, each into its own field.
+TEST(FechoGrupos, EveryTextTagTurnsItsEntitiesBack) {
+    TNFe nfe;
+    LerTexto(nfe,
+             Processo(u"<infAdic><infAdFisco>f&amp;1</infAdFisco><infCpl>c&amp;2</infCpl>"
+                      u"<procRef><nProc>p&amp;3</nProc></procRef></infAdic>"
+                      u"<exporta><UFSaidaPais>u&amp;4</UFSaidaPais><xLocExporta>x&amp;5</xLocExporta>"
+                      u"<xLocDespacho>d&amp;6</xLocDespacho></exporta>"
+                      u"<compra><xNEmp>e&amp;7</xNEmp><xPed>p&amp;8</xPed><xCont>c&amp;9</xCont></compra>"
+                      u"<cana><safra>s&amp;10</safra><ref>r&amp;11</ref>"
+                      u"<deduc><xDed>x&amp;12</xDed></deduc></cana>"
+                      u"<infRespTec><CNPJ>j&amp;13</CNPJ><xContato>a&amp;14</xContato>"
+                      u"<email>m&amp;15</email><fone>t&amp;16</fone><hashCSRT>h&amp;17</hashCSRT>"
+                      u"</infRespTec>"
+                      u"<infNFeSupl><qrCode>q&amp;18</qrCode><urlChave>k&amp;19</urlChave></infNFeSupl>",
+                      u"<protNFe><infProt><verAplic>v&amp;20</verAplic><chNFe>n&amp;21</chNFe>"
+                      u"<nProt>o&amp;22</nProt><digVal>g&amp;23</digVal><xMotivo>y&amp;24</xMotivo>"
+                      u"<xMsg>z&amp;25</xMsg></infProt></protNFe>"));
+    const std::pair<const String*, const char*> campos[] = {
+        {&nfe.InfAdic.infAdFisco, "f&1"},   {&nfe.InfAdic.infCpl, "c&2"},
+        {&nfe.exporta.UFSaidaPais, "u&4"},  {&nfe.exporta.xLocExporta, "x&5"},
+        {&nfe.exporta.xLocDespacho, "d&6"}, {&nfe.compra.xNEmp, "e&7"},
+        {&nfe.compra.xPed, "p&8"},          {&nfe.compra.xCont, "c&9"},
+        {&nfe.cana.safra, "s&10"},          {&nfe.cana.ref, "r&11"},
+        {&nfe.infRespTec.CNPJ, "j&13"},     {&nfe.infRespTec.xContato, "a&14"},
+        {&nfe.infRespTec.email, "m&15"},    {&nfe.infRespTec.fone, "t&16"},
+        {&nfe.infRespTec.hashCSRT, "h&17"}, {&nfe.infNFeSupl.qrCode, "q&18"},
+        {&nfe.infNFeSupl.urlChave, "k&19"}, {&nfe.procNFe.verAplic, "v&20"},
+        {&nfe.procNFe.chNFe, "n&21"},       {&nfe.procNFe.nProt, "o&22"},
+        {&nfe.procNFe.digVal, "g&23"},      {&nfe.procNFe.xMotivo, "y&24"},
+        {&nfe.procNFe.xMsg, "z&25"},
+    };
+    for (const auto& [campo, esperado] : campos) {
+        EXPECT_EQ(U8(*campo), esperado);
+    }
+    ASSERT_EQ(nfe.InfAdic.procRef.Count(), 1);
+    EXPECT_EQ(U8(nfe.InfAdic.procRef.Items(0).nProc), "p&3");
+    ASSERT_EQ(nfe.cana.deduc.Count(), 1);
+    EXPECT_EQ(U8(nfe.cana.deduc.Items(0).xDed), "x&12");
 }
 
 } // namespace

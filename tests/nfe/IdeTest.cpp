@@ -289,4 +289,74 @@ TEST(LerIde, BadDateStopsTheReadAtThatTag) {
     EXPECT_EQ(l.nfe.Ide.tpNF, TTipoNFe::tnSaida);
 }
 
+TEST(LerIde, EveryTagIntoItsField) {
+    Leitura l;
+    l.Ler(documento(
+        u"4.00", u"<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>Venda &lt;a&gt;</natOp><indPag>2</indPag>"
+                 u"<mod>65</mod><serie>7</serie><nNF>4321</nNF><dhEmi>2024-02-03T04:05:06-03:00</dhEmi>"
+                 u"<dhSaiEnt>2024-03-04T05:06:07-03:00</dhSaiEnt><tpNF>1</tpNF><idDest>3</idDest>"
+                 u"<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>9</tpEmis><cDV>8</cDV><tpAmb>2</tpAmb>"
+                 u"<finNFe>3</finNFe><indFinal>1</indFinal><indPres>9</indPres><indIntermed>0</indIntermed>"
+                 u"<procEmi>2</procEmi><verProc>Versao 1.2</verProc>"
+                 u"<dhCont>2024-04-05T06:07:08-03:00</dhCont><xJust>Falha &amp; queda</xJust></ide>"));
+    const TIde& ide = l.nfe.Ide;
+    EXPECT_EQ(ide.cUF, 35);
+    EXPECT_EQ(ide.cNF, 12345678);
+    EXPECT_EQ(rtl::ToUtf8(ide.natOp), "Venda <a>");
+    EXPECT_EQ(ide.indPag, TIndicadorPagamento::ipOutras);
+    EXPECT_EQ(ide.modelo, 65);
+    EXPECT_EQ(ide.serie, 7);
+    EXPECT_EQ(ide.nNF, 4321);
+    EXPECT_EQ(ide.dEmi, EncodeDate(2024, 2, 3) + EncodeTime(4, 5, 6, 0));
+    EXPECT_EQ(ide.dSaiEnt, EncodeDate(2024, 3, 4) + EncodeTime(5, 6, 7, 0));
+    EXPECT_EQ(ide.hSaiEnt, 0.0);
+    EXPECT_EQ(ide.tpNF, TTipoNFe::tnSaida);
+    EXPECT_EQ(ide.idDest, TDestinoOperacao::doExterior);
+    EXPECT_EQ(ide.cMunFG, 3550308);
+    EXPECT_EQ(ide.tpImp, TTipoImpressao::tiNFCe);
+    EXPECT_EQ(ide.tpEmis, TTipoEmissao::teOffLine);
+    EXPECT_EQ(ide.cDV, 8);
+    EXPECT_EQ(ide.tpAmb, TTipoAmbiente::taHomologacao);
+    EXPECT_EQ(ide.finNFe, TFinalidadeNFe::fnAjuste);
+    EXPECT_EQ(ide.indFinal, TConsumidorFinal::cfConsumidorFinal);
+    EXPECT_EQ(ide.indPres, TPresencaComprador::pcOutros);
+    EXPECT_EQ(ide.indIntermed, TindIntermed::iiOperacaoSemIntermediador);
+    EXPECT_EQ(ide.procEmi, TProcessoEmissao::peAvulsaContribuinte);
+    EXPECT_EQ(rtl::ToUtf8(ide.verProc), "Versao 1.2");
+    // The contingency time is kept with the time of day, as written.
+    EXPECT_EQ(ide.dhCont, EncodeDate(2024, 4, 5) + EncodeTime(6, 7, 8, 0));
+    EXPECT_EQ(rtl::ToUtf8(ide.xJust), "Falha & queda");
+}
+
+// The key, signature, CT-e, paper-invoice and producer texts are kept as written; the ECF numbers and the
+// producer's CNPJ or CPF are text read with their entities turned back into characters.
+TEST(LerIde, NFrefTextsKeepOrDecodeTheirEntitiesByField) {
+    const String ide =
+        u"<ide><nNF>9</nNF>"
+        u"<NFref><refNFe>k&amp;1</refNFe><refNFeSig>s&amp;2</refNFeSig><refCTe>c&amp;3</refCTe>"
+        u"<nECF>e&amp;4</nECF><nCOO>o&amp;5</nCOO></NFref>"
+        u"<NFref><refNF><AAMM>a&amp;6</AAMM><CNPJ>j&amp;7</CNPJ></refNF></NFref>"
+        u"<NFref><refNFP><AAMM>a&amp;8</AAMM><CNPJ>p&amp;9</CNPJ><IE>i&amp;10</IE><serie>11</serie>"
+        u"</refNFP></NFref>"
+        u"</ide>";
+    Leitura l;
+    l.Ler(documento(u"4.00", ide));
+    const TNFrefCollection& lista = l.nfe.Ide.NFref;
+    ASSERT_EQ(lista.Count(), 3);
+    const TNFrefCollectionItem& primeiro = lista.Items(0);
+    EXPECT_EQ(rtl::ToUtf8(primeiro.refNFe), "k&amp;1");
+    EXPECT_EQ(rtl::ToUtf8(primeiro.refNFeSig), "s&amp;2");
+    EXPECT_EQ(rtl::ToUtf8(primeiro.refCTe), "c&amp;3");
+    EXPECT_EQ(rtl::ToUtf8(primeiro.RefECF.nECF), "e&4");
+    EXPECT_EQ(rtl::ToUtf8(primeiro.RefECF.nCOO), "o&5");
+    const TRefNF& nf = lista.Items(1).RefNF;
+    EXPECT_EQ(rtl::ToUtf8(nf.AAMM), "a&amp;6");
+    EXPECT_EQ(rtl::ToUtf8(nf.CNPJ), "j&amp;7");
+    const TRefNFP& nfp = lista.Items(2).RefNFP;
+    EXPECT_EQ(rtl::ToUtf8(nfp.AAMM), "a&amp;8");
+    EXPECT_EQ(rtl::ToUtf8(nfp.CNPJCPF), "p&9");
+    EXPECT_EQ(rtl::ToUtf8(nfp.IE), "i&amp;10");
+    EXPECT_EQ(nfp.serie, 11);
+}
+
 } // namespace

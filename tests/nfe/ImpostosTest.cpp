@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,45 @@ TEST(ImpostosObservacoes, ContributorAndTaxAuthorityNotes) {
         EXPECT_EQ(U8(l.Item(0).obsCont.xTexto), c.contTexto);
         EXPECT_EQ(U8(l.Item(0).obsFisco.xCampo), c.fiscoCampo);
         EXPECT_EQ(U8(l.Item(0).obsFisco.xTexto), c.fiscoTexto);
+    }
+}
+
+// The text tags of the taxes turn their entities back into characters, each into its own field.
+TEST(ImpostosOutros, EveryTextTagTurnsItsEntitiesBack) {
+    struct Caso {
+        const char* imposto;
+        const char* tag;
+        std::function<const String&(const TImposto&)> campo;
+    };
+    const Caso casos[] = {
+        {"<ICMS><ICMS10><UFST>U&amp;1</UFST></ICMS10></ICMS>", "U&1",
+         [](const TImposto& i) -> const String& { return i.ICMS.UFST; }},
+        {"<IPI><clEnq>c&amp;1</clEnq><CNPJProd>p&amp;2</CNPJProd><cSelo>s&amp;3</cSelo><cEnq>e&amp;4</cEnq>"
+         "</IPI>",
+         "c&1", [](const TImposto& i) -> const String& { return i.IPI.clEnq; }},
+        {"<IPI><clEnq>c&amp;1</clEnq><CNPJProd>p&amp;2</CNPJProd><cSelo>s&amp;3</cSelo><cEnq>e&amp;4</cEnq>"
+         "</IPI>",
+         "p&2", [](const TImposto& i) -> const String& { return i.IPI.CNPJProd; }},
+        {"<IPI><clEnq>c&amp;1</clEnq><CNPJProd>p&amp;2</CNPJProd><cSelo>s&amp;3</cSelo><cEnq>e&amp;4</cEnq>"
+         "</IPI>",
+         "s&3", [](const TImposto& i) -> const String& { return i.IPI.cSelo; }},
+        {"<IPI><clEnq>c&amp;1</clEnq><CNPJProd>p&amp;2</CNPJProd><cSelo>s&amp;3</cSelo><cEnq>e&amp;4</cEnq>"
+         "</IPI>",
+         "e&4", [](const TImposto& i) -> const String& { return i.IPI.cEnq; }},
+        {"<ISSQN><cListServ>l&amp;1</cListServ><cServico>v&amp;2</cServico><nProcesso>n&amp;3</nProcesso>"
+         "</ISSQN>",
+         "l&1", [](const TImposto& i) -> const String& { return i.ISSQN.cListServ; }},
+        {"<ISSQN><cListServ>l&amp;1</cListServ><cServico>v&amp;2</cServico><nProcesso>n&amp;3</nProcesso>"
+         "</ISSQN>",
+         "v&2", [](const TImposto& i) -> const String& { return i.ISSQN.cServico; }},
+        {"<ISSQN><cListServ>l&amp;1</cListServ><cServico>v&amp;2</cServico><nProcesso>n&amp;3</nProcesso>"
+         "</ISSQN>",
+         "n&3", [](const TImposto& i) -> const String& { return i.ISSQN.nProcesso; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tag);
+        const auto l = LerImposto(c.imposto);
+        EXPECT_EQ(U8(c.campo(Impostos(l))), c.tag);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,82 @@ TEST(ItensProduto, FuelIcmsGroups) {
     EXPECT_EQ(c.ICMSCons.vICMSSTCons, Valor(30200));
     EXPECT_EQ(U8(c.UFcons), "PR");
     EXPECT_EQ(U8(c.ICMSCons.UFcons), "MG");
+}
+
+// Every text tag of the product and its sub-groups but CFOP and CODIF turns its entities back into
+// characters; each tag holds its own value, so a field that takes a neighbour's tag shows.
+TEST(ItensProduto, EveryTextTagTurnsItsEntitiesBack) {
+    struct Campo {
+        const char* tag;
+        std::function<const String&(const TProd&)> campo;
+    };
+    struct Grupo {
+        const char* abre;
+        const char* fecha;
+        std::vector<Campo> campos;
+    };
+#define CAMPO(tag, expr)                                                                                     \
+    Campo {                                                                                                  \
+        tag, [](const TProd& p) -> const String& { return expr; }                                            \
+    }
+    const Grupo grupos[] = {
+        {"<prod>",
+         "</prod>",
+         {CAMPO("cProd", p.cProd), CAMPO("cEAN", p.cEAN), CAMPO("cBarra", p.cBarra), CAMPO("xProd", p.xProd),
+          CAMPO("NCM", p.NCM), CAMPO("CEST", p.CEST), CAMPO("CNPJFab", p.CNPJFab), CAMPO("cBenef", p.cBenef),
+          CAMPO("EXTIPI", p.EXTIPI), CAMPO("uCom", p.uCom), CAMPO("cEANTrib", p.cEANTrib),
+          CAMPO("cBarraTrib", p.cBarraTrib), CAMPO("uTrib", p.uTrib), CAMPO("xPed", p.xPed),
+          CAMPO("nItemPed", p.nItemPed), CAMPO("nRECOPI", p.nRECOPI), CAMPO("nFCI", p.nFCI)}},
+        {"<prod><DI>",
+         "</DI></prod>",
+         {CAMPO("nDI", p.DI.Items(0).nDi), CAMPO("xLocDesemb", p.DI.Items(0).xLocDesemb),
+          CAMPO("UFDesemb", p.DI.Items(0).UFDesemb), CAMPO("CNPJ", p.DI.Items(0).CNPJ),
+          CAMPO("UFTerceiro", p.DI.Items(0).UFTerceiro), CAMPO("cExportador", p.DI.Items(0).cExportador)}},
+        {"<prod><DI><adi>",
+         "</adi></DI></prod>",
+         {CAMPO("cFabricante", p.DI.Items(0).adi.Items(0).cFabricante),
+          CAMPO("nDraw", p.DI.Items(0).adi.Items(0).nDraw)}},
+        {"<prod><detExport>", "</detExport></prod>", {CAMPO("nDraw", p.detExport.Items(0).nDraw)}},
+        {"<prod><detExport><exportInd>",
+         "</exportInd></detExport></prod>",
+         {CAMPO("nRE", p.detExport.Items(0).nRE), CAMPO("chNFe", p.detExport.Items(0).chNFe)}},
+        {"<prod><rastro>",
+         "</rastro></prod>",
+         {CAMPO("nLote", p.rastro.Items(0).nLote), CAMPO("cAgreg", p.rastro.Items(0).cAgreg)}},
+        {"<prod><veicProd>",
+         "</veicProd></prod>",
+         {CAMPO("chassi", p.veicProd.chassi), CAMPO("cCor", p.veicProd.cCor), CAMPO("xCor", p.veicProd.xCor),
+          CAMPO("pot", p.veicProd.pot), CAMPO("cilin", p.veicProd.Cilin), CAMPO("pesoL", p.veicProd.pesoL),
+          CAMPO("pesoB", p.veicProd.pesoB), CAMPO("nSerie", p.veicProd.nSerie),
+          CAMPO("tpComb", p.veicProd.tpComb), CAMPO("nMotor", p.veicProd.nMotor),
+          CAMPO("CMT", p.veicProd.CMT), CAMPO("dist", p.veicProd.dist), CAMPO("tpPint", p.veicProd.tpPint),
+          CAMPO("VIN", p.veicProd.VIN), CAMPO("cMod", p.veicProd.cMod),
+          CAMPO("cCorDENATRAN", p.veicProd.cCorDENATRAN)}},
+        {"<prod><med>",
+         "</med></prod>",
+         {CAMPO("cProdANVISA", p.med.Items(0).cProdANVISA),
+          CAMPO("xMotivoIsencao", p.med.Items(0).xMotivoIsencao), CAMPO("nLote", p.med.Items(0).nLote)}},
+        {"<prod><arma>",
+         "</arma></prod>",
+         {CAMPO("nSerie", p.arma.Items(0).nSerie), CAMPO("nCano", p.arma.Items(0).nCano),
+          CAMPO("descr", p.arma.Items(0).descr)}},
+        {"<prod><comb>",
+         "</comb></prod>",
+         {CAMPO("descANP", p.comb.descANP), CAMPO("UFCons", p.comb.UFcons)}},
+    };
+#undef CAMPO
+    for (const Grupo& g : grupos) {
+        SCOPED_TRACE(g.abre);
+        std::string corpo = g.abre;
+        for (const Campo& c : g.campos) {
+            corpo += std::string("<") + c.tag + ">" + c.tag + "&amp;" + c.tag + "</" + c.tag + ">";
+        }
+        corpo += g.fecha;
+        const auto l = LerItem(corpo);
+        for (const Campo& c : g.campos) {
+            EXPECT_EQ(U8(c.campo(l.Item(0).Prod)), std::string(c.tag) + "&" + c.tag) << c.tag;
+        }
+    }
 }
 
 } // namespace

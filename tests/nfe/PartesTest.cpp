@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,94 @@ TEST(PartesDocumento, NewDocumentAddressDefaults) {
     EXPECT_EQ(nfe.Retirada.cPais, 0);
     EXPECT_EQ(U8(nfe.Entrega.xPais), "");
     EXPECT_EQ(nfe.autXML.Count(), 0);
+}
+
+// Every text field of the parties is text read with its entities turned back into characters; each tag
+// holds its own value, so a field that takes a neighbour's tag shows.
+TEST(PartesLeitura, EveryTextFieldTurnsItsEntitiesBack) {
+    struct Campo {
+        const char* tag;
+        std::function<const String&(const TNFe&)> campo;
+    };
+    struct Grupo {
+        const char* abre;
+        const char* fecha;
+        std::vector<Campo> campos;
+    };
+    const auto endereco = [](const char* tag, auto membro, auto ender) {
+        return Campo{tag, [membro, ender](const TNFe& n) -> const String& { return ender(n).*membro; }};
+    };
+    const auto enderEmit = [](const TNFe& n) -> const TEndereco& { return n.Emit.EnderEmit; };
+    const auto enderDest = [](const TNFe& n) -> const TEndereco& { return n.Dest.EnderDest; };
+    const auto retirada = [](const TNFe& n) -> const TRetirada& { return n.Retirada; };
+    const Grupo grupos[] = {
+        {"<emit>",
+         "</emit>",
+         {{"CNPJ", [](const TNFe& n) -> const String& { return n.Emit.CNPJCPF; }},
+          {"xNome", [](const TNFe& n) -> const String& { return n.Emit.xNome; }},
+          {"xFant", [](const TNFe& n) -> const String& { return n.Emit.xFant; }},
+          {"IE", [](const TNFe& n) -> const String& { return n.Emit.IE; }},
+          {"IEST", [](const TNFe& n) -> const String& { return n.Emit.IEST; }},
+          {"IM", [](const TNFe& n) -> const String& { return n.Emit.IM; }},
+          {"CNAE", [](const TNFe& n) -> const String& { return n.Emit.CNAE; }}}},
+        {"<emit><enderEmit>",
+         "</enderEmit></emit>",
+         {endereco("xLgr", &TEndereco::xLgr, enderEmit), endereco("nro", &TEndereco::nro, enderEmit),
+          endereco("xCpl", &TEndereco::xCpl, enderEmit), endereco("xBairro", &TEndereco::xBairro, enderEmit),
+          endereco("xMun", &TEndereco::xMun, enderEmit), endereco("UF", &TEndereco::UF, enderEmit),
+          endereco("xPais", &TEndereco::xPais, enderEmit), endereco("fone", &TEndereco::fone, enderEmit)}},
+        {"<avulsa>",
+         "</avulsa>",
+         {{"CNPJ", [](const TNFe& n) -> const String& { return n.Avulsa.CNPJ; }},
+          {"xOrgao", [](const TNFe& n) -> const String& { return n.Avulsa.xOrgao; }},
+          {"matr", [](const TNFe& n) -> const String& { return n.Avulsa.matr; }},
+          {"xAgente", [](const TNFe& n) -> const String& { return n.Avulsa.xAgente; }},
+          {"fone", [](const TNFe& n) -> const String& { return n.Avulsa.fone; }},
+          {"UF", [](const TNFe& n) -> const String& { return n.Avulsa.UF; }},
+          {"nDAR", [](const TNFe& n) -> const String& { return n.Avulsa.nDAR; }},
+          {"repEmi", [](const TNFe& n) -> const String& { return n.Avulsa.repEmi; }}}},
+        {"<dest>",
+         "</dest>",
+         {{"CPF", [](const TNFe& n) -> const String& { return n.Dest.CNPJCPF; }},
+          {"idEstrangeiro", [](const TNFe& n) -> const String& { return n.Dest.idEstrangeiro; }},
+          {"xNome", [](const TNFe& n) -> const String& { return n.Dest.xNome; }},
+          {"IE", [](const TNFe& n) -> const String& { return n.Dest.IE; }},
+          {"ISUF", [](const TNFe& n) -> const String& { return n.Dest.ISUF; }},
+          {"IM", [](const TNFe& n) -> const String& { return n.Dest.IM; }},
+          {"email", [](const TNFe& n) -> const String& { return n.Dest.Email; }}}},
+        {"<dest><enderDest>",
+         "</enderDest></dest>",
+         {endereco("xLgr", &TEndereco::xLgr, enderDest), endereco("nro", &TEndereco::nro, enderDest),
+          endereco("xCpl", &TEndereco::xCpl, enderDest), endereco("xBairro", &TEndereco::xBairro, enderDest),
+          endereco("xMun", &TEndereco::xMun, enderDest), endereco("UF", &TEndereco::UF, enderDest),
+          endereco("xPais", &TEndereco::xPais, enderDest), endereco("fone", &TEndereco::fone, enderDest)}},
+        {"<retirada>",
+         "</retirada>",
+         {{"CNPJ", [](const TNFe& n) -> const String& { return n.Retirada.CNPJCPF; }},
+          {"xNome", [](const TNFe& n) -> const String& { return n.Retirada.xNome; }},
+          endereco("xLgr", &TRetirada::xLgr, retirada),
+          endereco("nro", &TRetirada::nro, retirada),
+          endereco("xCpl", &TRetirada::xCpl, retirada),
+          endereco("xBairro", &TRetirada::xBairro, retirada),
+          endereco("xMun", &TRetirada::xMun, retirada),
+          endereco("UF", &TRetirada::UF, retirada),
+          endereco("xPais", &TRetirada::xPais, retirada),
+          endereco("fone", &TRetirada::fone, retirada),
+          {"email", [](const TNFe& n) -> const String& { return n.Retirada.Email; }},
+          {"IE", [](const TNFe& n) -> const String& { return n.Retirada.IE; }}}},
+    };
+    for (const Grupo& g : grupos) {
+        SCOPED_TRACE(g.abre);
+        std::string corpo = g.abre;
+        for (const Campo& c : g.campos) {
+            corpo += std::string("<") + c.tag + ">" + c.tag + "&amp;" + c.tag + "</" + c.tag + ">";
+        }
+        corpo += g.fecha;
+        auto nfe = Ler(corpo);
+        for (const Campo& c : g.campos) {
+            EXPECT_EQ(U8(c.campo(*nfe)), std::string(c.tag) + "&" + c.tag) << c.tag;
+        }
+    }
 }
 
 } // namespace

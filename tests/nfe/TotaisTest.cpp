@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -558,6 +559,55 @@ TEST(TotaisDocumento, NewDocumentDefaults) {
     EXPECT_EQ(item.tPag, TFormaPagamento::fpDinheiro);
     EXPECT_EQ(item.tpIntegra, TtpIntegra::tiNaoInformado);
     EXPECT_EQ(nfe.Transp.Vol.New().Lacres.Count(), 0);
+}
+
+// Every text tag of transport, billing and payment but retTransp's CFOP turns its entities back into
+// characters, each into its own field.
+TEST(TotaisLeitura, EveryTextTagTurnsItsEntitiesBack) {
+    auto nfe = Ler("<transp><modFrete>9</modFrete><vagao>v&amp;1</vagao><balsa>b&amp;2</balsa>"
+                   "<transporta><CNPJ>j&amp;3</CNPJ><xNome>n&amp;4</xNome><IE>i&amp;5</IE>"
+                   "<xEnder>e&amp;6</xEnder><xMun>m&amp;7</xMun><UF>u&amp;8</UF></transporta>"
+                   "<veicTransp><placa>p&amp;9</placa><UF>f&amp;10</UF><RNTC>r&amp;11</RNTC></veicTransp>"
+                   "<reboque><placa>p&amp;12</placa><UF>f&amp;13</UF><RNTC>r&amp;14</RNTC></reboque>"
+                   "<vol><esp>s&amp;15</esp><marca>k&amp;16</marca><nVol>o&amp;17</nVol>"
+                   "<lacres><nLacre>l&amp;18</nLacre></lacres></vol></transp>"
+                   "<cobr><fat><nFat>t&amp;19</nFat></fat><dup><nDup>d&amp;20</nDup></dup></cobr>"
+                   "<pag><detPag><xPag>x&amp;21</xPag><card><CNPJ>c&amp;22</CNPJ><cAut>a&amp;23</cAut></card>"
+                   "</detPag></pag>");
+    const TTransp& t = nfe->Transp;
+    ASSERT_EQ(t.Reboque.Count(), 1);
+    ASSERT_EQ(t.Vol.Count(), 1);
+    ASSERT_EQ(t.Vol.Items(0).Lacres.Count(), 1);
+    ASSERT_EQ(nfe->Cobr.Dup.Count(), 1);
+    ASSERT_EQ(nfe->pag.Count(), 1);
+    const std::pair<const String*, const char*> campos[] = {
+        {&t.vagao, "v&1"},
+        {&t.balsa, "b&2"},
+        {&t.Transporta.CNPJCPF, "j&3"},
+        {&t.Transporta.xNome, "n&4"},
+        {&t.Transporta.IE, "i&5"},
+        {&t.Transporta.xEnder, "e&6"},
+        {&t.Transporta.xMun, "m&7"},
+        {&t.Transporta.UF, "u&8"},
+        {&t.veicTransp.placa, "p&9"},
+        {&t.veicTransp.UF, "f&10"},
+        {&t.veicTransp.RNTC, "r&11"},
+        {&t.Reboque.Items(0).placa, "p&12"},
+        {&t.Reboque.Items(0).UF, "f&13"},
+        {&t.Reboque.Items(0).RNTC, "r&14"},
+        {&t.Vol.Items(0).esp, "s&15"},
+        {&t.Vol.Items(0).marca, "k&16"},
+        {&t.Vol.Items(0).nVol, "o&17"},
+        {&t.Vol.Items(0).Lacres.Items(0).nLacre, "l&18"},
+        {&nfe->Cobr.Fat.nFat, "t&19"},
+        {&nfe->Cobr.Dup.Items(0).nDup, "d&20"},
+        {&nfe->pag.Items(0).xPag, "x&21"},
+        {&nfe->pag.Items(0).CNPJ, "c&22"},
+        {&nfe->pag.Items(0).cAut, "a&23"},
+    };
+    for (const auto& [campo, esperado] : campos) {
+        EXPECT_EQ(U8(*campo), esperado);
+    }
 }
 
 } // namespace
