@@ -58,6 +58,14 @@ PreparedReport prepare(const char* xml, ListDataSet& ds) {
                          QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
 }
 
+// The bands on a page of 100 x 100 mm, prepared over an empty data set.
+PreparedReport prepareBands(const std::string& bands) {
+    ListDataSet ds;
+    const std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)" + bands +
+                            "</TfrxReportPage></TfrxReport>";
+    return prepare(xml.c_str(), ds);
+}
+
 std::vector<QString> bandNames(const PreparedPage& page) {
     std::vector<QString> names;
     for (const auto& b : page.Bands)
@@ -355,11 +363,7 @@ TEST(Preparation, ChildBandIsFoundByNameIgnoringCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string xml =
-            std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)") + c.bands +
-            "</TfrxReportPage></TfrxReport>";
-        ListDataSet ds;
-        const PreparedReport r = prepare(xml.c_str(), ds);
+        const PreparedReport r = prepareBands(c.bands);
         ASSERT_EQ(r.Pages.size(), 1u);
         EXPECT_EQ(bandNames(r.Pages[0]), c.printed);
     }
@@ -427,15 +431,11 @@ TEST(Preparation, PageCountUnderEitherName) {
                           {"inside a reference", "[&#60;totalpages&#62;]"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string xml = std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
-          <TfrxPageHeader Name="PH" Top="0" Height="20">
+        const PreparedReport r = prepareBands(std::string(R"(<TfrxPageHeader Name="PH" Top="0" Height="20">
             <TfrxMemoView Name="P" Left="0" Top="0" Width="100" Height="20" Text="[Page] / )") +
-                                c.text + R"("/>
+                                              c.text + R"("/>
           </TfrxPageHeader>
-          <TfrxMasterData Name="M" Top="20" Height="50" RowCount="8"/>
-        </TfrxReportPage></TfrxReport>)";
-        ListDataSet ds;
-        const PreparedReport r = prepare(xml.c_str(), ds);
+          <TfrxMasterData Name="M" Top="20" Height="50" RowCount="8"/>)");
         ASSERT_EQ(r.Pages.size(), 2u);
         EXPECT_EQ(memoText(r.Pages[0].Bands[0], "P"), "1 / 2");
         EXPECT_EQ(memoText(r.Pages[1].Bands[0], "P"), "2 / 2");
@@ -499,11 +499,8 @@ TEST(Preparation, BandThatFitsAFreshPageDoesNotRunOffTheFirstOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string xml = std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
-          <TfrxReportTitle Name="T" Top="0" Height="250"/>)") +
-                                c.bands + "</TfrxReportPage></TfrxReport>";
-        ListDataSet ds;
-        const PreparedReport r = prepare(xml.c_str(), ds);
+        const PreparedReport r =
+            prepareBands(std::string(R"(<TfrxReportTitle Name="T" Top="0" Height="250"/>)") + c.bands);
         ASSERT_EQ(r.Pages.size(), 2u);
         EXPECT_EQ(bandNames(r.Pages[0]), c.first);
         EXPECT_EQ(bandNames(r.Pages[1]), c.second);
@@ -765,11 +762,7 @@ TEST(Preparation, BandsEndAboveThePageFooter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string xml =
-            std::string(R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)") + c.bands +
-            "</TfrxReportPage></TfrxReport>";
-        ListDataSet ds;
-        const PreparedReport r = prepare(xml.c_str(), ds);
+        const PreparedReport r = prepareBands(c.bands);
         EXPECT_EQ(r.Pages.size(), c.pages.size());
         for (size_t i = 0; i < std::min(r.Pages.size(), c.pages.size()); ++i) {
             SCOPED_TRACE(i);
