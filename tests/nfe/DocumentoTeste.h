@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace documento_teste {
 
@@ -85,5 +87,29 @@ inline std::string U8(const rtl::String& s) {
 inline rtl::Currency Valor(int64_t decimosMilesimos) {
     return rtl::Currency::FromRaw(decimosMilesimos);
 }
+
+// A group of text tags for checking that each lands in its own field with its entities turned back: every
+// tag holds its own name around an "&amp;", so a field that takes a neighbour's tag, or keeps the entity,
+// shows.
+template <typename Lido> struct GrupoDeTextos {
+    struct Campo {
+        const char* tag;
+        std::function<const rtl::String&(const Lido&)> campo;
+    };
+    const char* abre;
+    const char* fecha;
+    std::vector<Campo> campos;
+
+    std::string Corpo() const {
+        std::string corpo = abre;
+        for (const Campo& c : campos) {
+            corpo += std::string("<") + c.tag + ">" + c.tag + "&amp;" + c.tag + "</" + c.tag + ">";
+        }
+        return corpo + fecha;
+    }
+
+    // What the tag's field holds once read.
+    static std::string Esperado(const Campo& c) { return std::string(c.tag) + "&" + c.tag; }
+};
 
 } // namespace documento_teste

@@ -358,15 +358,8 @@ TEST(ItensProduto, FuelIcmsGroups) {
 // Every text tag of the product and its sub-groups but CFOP and CODIF turns its entities back into
 // characters; each tag holds its own value, so a field that takes a neighbour's tag shows.
 TEST(ItensProduto, EveryTextTagTurnsItsEntitiesBack) {
-    struct Campo {
-        const char* tag;
-        std::function<const String&(const TProd&)> campo;
-    };
-    struct Grupo {
-        const char* abre;
-        const char* fecha;
-        std::vector<Campo> campos;
-    };
+    using Grupo = documento_teste::GrupoDeTextos<TProd>;
+    using Campo = Grupo::Campo;
 #define CAMPO(tag, expr)                                                                                     \
     Campo {                                                                                                  \
         tag, [](const TProd& p) -> const String& { return expr; }                                            \
@@ -419,14 +412,9 @@ TEST(ItensProduto, EveryTextTagTurnsItsEntitiesBack) {
 #undef CAMPO
     for (const Grupo& g : grupos) {
         SCOPED_TRACE(g.abre);
-        std::string corpo = g.abre;
+        const auto l = LerItem(g.Corpo());
         for (const Campo& c : g.campos) {
-            corpo += std::string("<") + c.tag + ">" + c.tag + "&amp;" + c.tag + "</" + c.tag + ">";
-        }
-        corpo += g.fecha;
-        const auto l = LerItem(corpo);
-        for (const Campo& c : g.campos) {
-            EXPECT_EQ(U8(c.campo(l.Item(0).Prod)), std::string(c.tag) + "&" + c.tag) << c.tag;
+            EXPECT_EQ(U8(c.campo(l.Item(0).Prod)), Grupo::Esperado(c)) << c.tag;
         }
     }
 }

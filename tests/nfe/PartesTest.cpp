@@ -313,15 +313,8 @@ TEST(PartesDocumento, NewDocumentAddressDefaults) {
 // Every text field of the parties is text read with its entities turned back into characters; each tag
 // holds its own value, so a field that takes a neighbour's tag shows.
 TEST(PartesLeitura, EveryTextFieldTurnsItsEntitiesBack) {
-    struct Campo {
-        const char* tag;
-        std::function<const String&(const TNFe&)> campo;
-    };
-    struct Grupo {
-        const char* abre;
-        const char* fecha;
-        std::vector<Campo> campos;
-    };
+    using Grupo = documento_teste::GrupoDeTextos<TNFe>;
+    using Campo = Grupo::Campo;
     const auto endereco = [](const char* tag, auto membro, auto ender) {
         return Campo{tag, [membro, ender](const TNFe& n) -> const String& { return ender(n).*membro; }};
     };
@@ -386,14 +379,9 @@ TEST(PartesLeitura, EveryTextFieldTurnsItsEntitiesBack) {
     };
     for (const Grupo& g : grupos) {
         SCOPED_TRACE(g.abre);
-        std::string corpo = g.abre;
+        auto nfe = Ler(g.Corpo());
         for (const Campo& c : g.campos) {
-            corpo += std::string("<") + c.tag + ">" + c.tag + "&amp;" + c.tag + "</" + c.tag + ">";
-        }
-        corpo += g.fecha;
-        auto nfe = Ler(corpo);
-        for (const Campo& c : g.campos) {
-            EXPECT_EQ(U8(c.campo(*nfe)), std::string(c.tag) + "&" + c.tag) << c.tag;
+            EXPECT_EQ(U8(c.campo(*nfe)), Grupo::Esperado(c)) << c.tag;
         }
     }
 }
