@@ -134,6 +134,9 @@ void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int fr
 }
 
 void printReport(const PreparedReport& report, QPrinter& printer) {
+    // Positions run from the sheet's corner, as on screen and in a PDF file; left to itself a printer would
+    // start them at the edge of what it can print, moving the whole page by its unprintable margins.
+    printer.setFullPage(true);
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     renderSequence(report, printer,
