@@ -80,23 +80,37 @@ QByteArray withInfo(const QByteArray& pdf, const std::vector<std::pair<const cha
 }
 
 QPageLayout layoutOf(const PreparedPage& page) {
-    // The paper size is stored in the page's orientation already.
-    const QPageSize size(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // The paper size is stored in the page's orientation already. A printer lists its sheets upright and
+    // turns them by the orientation, so a wide page is asked for as an upright sheet turned.
+    const bool wide = page.PaperWidth > page.PaperHeight;
+    const QSizeF upright =
+        wide ? QSizeF(page.PaperHeight, page.PaperWidth) : QSizeF(page.PaperWidth, page.PaperHeight);
+    const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void setSheet(QPagedPaintDevice& device, const PreparedPage& page) {
+    const QPageLayout layout = layoutOf(page);
+    // A printer refuses a layout whose margins are narrower than what it cannot print, which would leave the
+    // sheet it had; it still takes the sheet and its orientation asked for alone.
+    if (!device.setPageLayout(layout)) {
+        device.setPageSize(layout.pageSize());
+        device.setPageOrientation(layout.orientation());
+    }
 }
 
 void renderSequence(const PreparedReport& report, QPagedPaintDevice& device, const std::vector<int>& pages) {
     if (pages.empty())
         return;
-    device.setPageLayout(layoutOf(report.Pages[static_cast<size_t>(pages.front() - 1)]));
+    setSheet(device, report.Pages[static_cast<size_t>(pages.front() - 1)]);
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("The output device cannot be painted on"));
     for (size_t i = 0; i < pages.size(); ++i) {
         const int n = pages[i];
         if (i > 0) {
-            device.setPageLayout(layoutOf(report.Pages[static_cast<size_t>(n - 1)]));
+            setSheet(device, report.Pages[static_cast<size_t>(n - 1)]);
             device.newPage();
         }
         painter.save();

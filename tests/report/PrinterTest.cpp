@@ -188,7 +188,9 @@ TEST(Printer, PrintsEachPageWhereThePdfFileHasIt) {
         double width, height;
         bool landscape;
     };
-    const Case cases[] = {{"upright A4", 210, 297, false}};
+    const Case cases[] = {{"upright A4", 210, 297, false},
+                          {"turned A4", 297, 210, true},
+                          {"sheet the printer does not hold", 215.9, 219.5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PreparedReport report;
