@@ -280,6 +280,12 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent) : QDialog(parent),
         if (row >= 0)
             goToPage(row);
     });
+    // A click on the entry already highlighted changes no row, yet the user asks for its page again: the
+    // pages may have moved within it since.
+    connect(outline_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (const int row = outline_->row(item); row >= 0)
+            goToPage(row);
+    });
     view_ = new PageView(splitter);
     view_->setObjectName(QStringLiteral("pages"));
     splitter->setStretchFactor(1, 1);
@@ -445,6 +451,11 @@ void ReportPreview::refresh() {
 void ReportPreview::updateNavigator() {
     const QSignalBlocker block(pageBox_);
     pageBox_->setValue(pageCount() == 0 ? 0 : currentPage() + 1);
+    // The highlighted entry is the page the navigator stands on, so a click on any other one is a move.
+    if (outline_->count() == pageCount() && pageCount() > 0) {
+        const QSignalBlocker quiet(outline_);
+        outline_->setCurrentRow(currentPage());
+    }
 }
 
 int ReportPreview::pageInSight() const {
@@ -607,8 +618,10 @@ void ReportPreview::pageSetup() {
 
 void ReportPreview::toggleOutline(bool on) {
     outline_->setVisible(on);
-    if (on)
+    if (on) {
         fillOutline();
+        updateNavigator();
+    }
 }
 
 void ReportPreview::fillOutline() {
