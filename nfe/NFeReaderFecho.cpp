@@ -10,8 +10,10 @@ namespace {
 using enum TTipoCampo;
 
 template <class Grupo> struct CampoTexto {
+    // Named, since clang-format's versions space a member pointer's declarator differently.
+    using Membro = String Grupo::*;
     TNomeTag nome;
-    String Grupo::*campo;
+    Membro campo;
 };
 
 // A group made only of text tags, read when present.

@@ -62,6 +62,17 @@ QByteArray withInfo(const QByteArray& pdf, const std::vector<std::pair<const cha
     const qsizetype infoEnd = infoAt < 0 ? -1 : pdf.indexOf("\n>>\nendobj", infoAt);
     if (size <= 0 || info < 0 || root < 0 || previous < 0 || infoEnd < 0)
         return pdf;
+    // The update's trailer stands for the writer's, so it keeps every entry it does not replace: the
+    // catalog, and the file's identifier where the writer gives one.
+    const qsizetype entriesAt = dictionary.indexOf("<<\n");
+    const qsizetype entriesEnd = dictionary.lastIndexOf("\n>>");
+    if (entriesAt < 0 || entriesEnd < entriesAt)
+        return pdf;
+    QByteArray kept;
+    for (const QByteArray& entry : dictionary.mid(entriesAt + 3, entriesEnd - entriesAt - 3).split('\n'))
+        if (entry.startsWith('/') && !entry.startsWith("/Size") && !entry.startsWith("/Info") &&
+            !entry.startsWith("/Prev"))
+            kept += entry + '\n';
     const qsizetype bodyAt = infoAt + infoHead.size();
     QByteArray out = pdf;
     if (!out.endsWith('\n'))
@@ -74,8 +85,8 @@ QByteArray withInfo(const QByteArray& pdf, const std::vector<std::pair<const cha
     out += "xref\n" + QByteArray::number(size) + " 1\n" +
            QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Info " + QByteArray::number(size) +
-           " 0 R\n/Root " + QByteArray::number(root) + " 0 R\n/Prev " + QByteArray::number(previous) +
-           "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+           " 0 R\n" + kept + "/Prev " + QByteArray::number(previous) + "\n>>\nstartxref\n" +
+           QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
 }
 

@@ -137,12 +137,14 @@ template <> struct Lanes<char16_t> {
     }
 #endif
 #ifdef __SSE2__
+    // clang-format off: its versions disagree on joining a short function inside #if into one line.
     static __m128i splat128(char16_t c) {
         return _mm_set1_epi16(static_cast<short>(c));
     }
     static __m128i equal128(__m128i a, __m128i b) {
         return _mm_cmpeq_epi16(a, b);
     }
+    // clang-format on
 #endif
 };
 
@@ -157,12 +159,14 @@ template <> struct Lanes<char> {
     }
 #endif
 #ifdef __SSE2__
+    // clang-format off: its versions disagree on joining a short function inside #if into one line.
     static __m128i splat128(char c) {
         return _mm_set1_epi8(c);
     }
     static __m128i equal128(__m128i a, __m128i b) {
         return _mm_cmpeq_epi8(a, b);
     }
+    // clang-format on
 #endif
 };
 

@@ -26,10 +26,11 @@ struct Tabela {
     const char* esperado;
 };
 
-#define TABELA(Nome, Enum, esperado)                                                                         \
+#define TABELA(Nome, Enum, documentadas)                                                                     \
     Tabela {                                                                                                 \
-#Nome, kTabela##Nome, [](bool& ok, StringView s) { return static_cast<int32_t>(StrTo##Nome(ok, s)); }, \
-            [](int32_t v) { return Nome##ToStr(static_cast<Enum>(v)); }, esperado     \
+        .nome = #Nome, .linhas = kTabela##Nome,                                                              \
+        .strTo = [](bool& ok, StringView s) { return static_cast<int32_t>(StrTo##Nome(ok, s)); },            \
+        .toStr = [](int32_t v) { return Nome##ToStr(static_cast<Enum>(v)); }, .esperado = documentadas       \
     }
 
 std::vector<Linha> Linhas(const char* texto) {

@@ -90,8 +90,9 @@ TEST(ImpostosIcms, EachFormGivesItsCodes) {
 }
 
 struct CampoIcms {
+    using Membro = Currency TICMS::*;
     const char* tag;
-    Currency TICMS::*campo;
+    Membro campo;
 };
 
 // Each tag gets its own amount (row n: n + n/100), so a field read from the wrong tag shows.

@@ -21,8 +21,9 @@ constexpr char16_t kErroConversao[] =
     u"Could not convert variant of type (UnicodeString) into type (Integer)";
 
 struct CampoValor {
+    using Membro = Currency TICMSTot::*;
     const char* tag;
-    Currency TICMSTot::*campo;
+    Membro campo;
 };
 
 // Each tag gets its own amount (row n: n + n/100), so a field read from the wrong tag shows.

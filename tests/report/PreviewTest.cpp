@@ -652,7 +652,8 @@ TEST(Preview, PdfPagesKeepTheirOwnSheetsAndRanges) {
 
 // The author and subject are added as a well-formed update at the file's end, which strict readers accept
 // too: its cross-reference entry is exactly 20 bytes and points at the new information, and its trailer
-// counts the new object, names it and links back to the writer's own cross-reference.
+// counts the new object, names it, links back to the writer's own cross-reference and keeps the writer's
+// other entries (the catalog, and the file's identifier where the writer gives one).
 TEST(Preview, PdfInformationUpdateIsWellFormed) {
     ExampleReport example(1);
     PdfExport exporter;
@@ -666,19 +667,29 @@ TEST(Preview, PdfInformationUpdateIsWellFormed) {
     const QByteArray pdf = file.readAll();
     const QRegularExpression tail(QStringLiteral(
         "\\nstartxref\\n(\\d+) ?\\n%%EOF\\n(\\d+) 0 obj\\n<<\\n[\\s\\S]*?\\n>>\\nendobj\\nxref\\n(\\d+) 1\\n"
-        "(\\d{10}) 00000 n \\ntrailer\\n<<\\n/Size (\\d+)\\n/Info (\\d+) 0 R\\n/Root \\d+ 0 R\\n/Prev "
+        "(\\d{10}) 00000 n \\ntrailer\\n<<\\n/Size (\\d+)\\n/Info (\\d+) 0 R\\n((?:/[^\\n]*\\n)*?)/Prev "
         "(\\d+)\\n>>\\n"
         "startxref\\n(\\d+)\\n%%EOF\\n$"));
     const QRegularExpressionMatch m = tail.match(QString::fromLatin1(pdf));
     ASSERT_TRUE(m.hasMatch()) << pdf.right(400).toStdString();
+    const qsizetype writerTrailer = pdf.indexOf("\ntrailer\n<<\n");
+    ASSERT_GE(writerTrailer, 0);
+    QString writerEntries;
+    const QByteArray writerDictionary =
+        pdf.mid(writerTrailer, pdf.indexOf("\n>>", writerTrailer) - writerTrailer);
+    for (const QByteArray& entry : writerDictionary.split('\n'))
+        if (entry.startsWith('/') && !entry.startsWith("/Size") && !entry.startsWith("/Info"))
+            writerEntries += QString::fromLatin1(entry) + u'\n';
+    EXPECT_TRUE(writerEntries.contains(u"/Root "_s));
+    EXPECT_EQ(m.captured(7).toStdString(), writerEntries.toStdString());
     const QString object = m.captured(2);
     EXPECT_EQ(m.captured(3), object);
     EXPECT_EQ(m.captured(6), object);
     EXPECT_EQ(m.captured(5).toLongLong(), object.toLongLong() + 1);
-    EXPECT_EQ(m.captured(7), m.captured(1)) << "linked to the writer's cross-reference";
+    EXPECT_EQ(m.captured(8), m.captured(1)) << "linked to the writer's cross-reference";
     EXPECT_TRUE(pdf.mid(m.captured(1).toLongLong()).startsWith("xref\n"));
     EXPECT_TRUE(pdf.mid(m.captured(4).toLongLong()).startsWith((object + u" 0 obj\n"_s).toLatin1()));
-    EXPECT_TRUE(pdf.mid(m.captured(8).toLongLong()).startsWith("xref\n" + object.toLatin1() + " 1\n"));
+    EXPECT_TRUE(pdf.mid(m.captured(9).toLongLong()).startsWith("xref\n" + object.toLatin1() + " 1\n"));
 }
 
 // The navigator's buttons and the outline's entries go to their own page, and stepping past the last page
