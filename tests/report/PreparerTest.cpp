@@ -553,6 +553,43 @@ TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
     }
 }
 
+TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
+    // v23 doubles 'x' up to 8M characters, within the size of one text, and the data band builds it on every
+    // row: over many rows the texts would take gigabytes.
+    struct Case {
+        const char* name;
+        int rows;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"one row", 1, false},
+        {"many rows", 40, true},
+    };
+    std::string vars = R"(<item Name="v0" Value="'x'"/>)";
+    for (int k = 1; k <= 23; ++k)
+        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    const std::string xml = "<TfrxReport><Variables>" + vars +
+                            R"(</Variables><TfrxReportPage><TfrxMasterData Name="D" Height="20" DataSet="ds">
+          <TfrxMemoView Name="M" Text="[v23]"/></TfrxMasterData></TfrxReportPage></TfrxReport>)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDataSet ds = ListDataSet::withRows(c.rows);
+        if (!c.fails) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M").size(), size_t{1} << 23);
+            continue;
+        }
+        try {
+            prepare(xml.c_str(), ds);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("M: error in expression \"v23\": the report's texts grow too long"));
+        }
+    }
+}
+
 TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {
     // Each variable adds up a long sum that starts with the one before it, so evaluating the last one walks
     // every sum of the chain at once.
