@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace report {
@@ -129,9 +130,9 @@ public:
 
     Value name(const QString& identifier) override {
         const QString upper = identifier.toUpper();
-        for (Variable& var : variables_) {
-            if (var.name.compare(identifier, Qt::CaseInsensitive) != 0)
-                continue;
+        if (const auto found = variableIndex_.find(identifier.toCaseFolded());
+            found != variableIndex_.end()) {
+            Variable& var = variables_[found->second];
             if (!var.error.isEmpty())
                 throw ReportError(var.error);
             if (!var.expr)
@@ -239,6 +240,8 @@ private:
                 }
             }
             const int depth = expr ? treeDepth(*expr) : 0;
+            // The first of several variables of one name is the one read.
+            variableIndex_.emplace(v.Name.toCaseFolded(), variables_.size());
             variables_.push_back({v.Name, std::move(expr), std::move(error), depth, 0, Value()});
         }
     }
@@ -289,11 +292,7 @@ private:
         return m;
     }
 
-    bool isVariableName(const QString& text) const {
-        return std::any_of(variables_.begin(), variables_.end(), [&text](const Variable& v) {
-            return v.name.compare(text, Qt::CaseInsensitive) == 0;
-        });
-    }
+    bool isVariableName(const QString& text) const { return variableIndex_.contains(text.toCaseFolded()); }
 
     static qsizetype matchingClose(const QString& text, qsizetype from, const QString& open,
                                    const QString& close) {
@@ -756,6 +755,9 @@ private:
         Value value;
     };
     std::vector<Variable> variables_;
+    // By name folded to one case: a template may hold many variables, and each name in an expression is
+    // looked up on every row.
+    std::unordered_map<QString, size_t> variableIndex_;
     quint64 generation_ = 1;
     int variableDepth_ = 0;
     // Far more than any template chains, and still a walk the stack holds in a sanitizer build.

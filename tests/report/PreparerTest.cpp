@@ -590,6 +590,32 @@ TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
     }
 }
 
+TEST(Preparation, ManyVariablesNamedOnEveryRowAreFoundAtOnce) {
+    // A memo names each of tens of thousands of variables, in any case: looking each name up among all the
+    // variables, when the memo is read and on every row, takes most of a minute here. Of two variables of one
+    // name the first is read.
+    constexpr int kVariables = 40000;
+    std::string vars, text;
+    for (int i = 0; i < kVariables; ++i) {
+        vars += "<item Name=\"v" + std::to_string(i) + "\" Value=\"" + std::to_string(i % 10) + "\"/>";
+        text += (i % 2 ? "[V" : "[v") + std::to_string(i) + "]";
+    }
+    vars += R"(<item Name="V0" Value="'second'"/>)";
+    const std::string xml = "<TfrxReport><Variables>" + vars +
+                            R"(</Variables><TfrxReportPage><TfrxMasterData Name="D" Height="20" DataSet="ds">
+          <TfrxMemoView Name="M" Text=")" +
+                            text + R"("/></TfrxMasterData></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(3);
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    std::string expected;
+    for (int i = 0; i < kVariables; ++i)
+        expected += std::to_string(i % 10);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    ASSERT_EQ(r.Pages[0].Bands.size(), 3u);
+    for (const PreparedBand& band : r.Pages[0].Bands)
+        EXPECT_EQ(memoText(band, "M"), expected);
+}
+
 TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {
     // Each variable adds up a long sum that starts with the one before it, so evaluating the last one walks
     // every sum of the chain at once.
