@@ -398,6 +398,12 @@ private:
         for (const TemplateBand* c : order)
             if (c->Kind == BandKind::Child)
                 children[c->Name].push_back(c);
+        // The data band below each band and the one above it are carried along the page's order: a template
+        // may hold thousands of headers or footers with no data band near them.
+        std::vector<const TemplateBand*> masterBelow(order.size() + 1, nullptr);
+        for (size_t i = order.size(); i-- > 0;)
+            masterBelow[i] = order[i]->Kind == BandKind::MasterData ? order[i] : masterBelow[i + 1];
+        const TemplateBand* masterAbove = nullptr;
         for (size_t i = 0; i < order.size(); ++i) {
             const TemplateBand* b = order[i];
             if (const auto named = children.find(b->Child); !b->Child.isEmpty() && named != children.end())
@@ -406,20 +412,14 @@ private:
                         compiled[b]->child = compiled[*c];
                         break;
                     }
-            if (b->Kind == BandKind::MasterData)
+            if (b->Kind == BandKind::MasterData) {
                 pb.masters.push_back(compiled[b]);
-            if (b->Kind == BandKind::Header)
-                for (size_t j = i + 1; j < order.size(); ++j)
-                    if (order[j]->Kind == BandKind::MasterData) {
-                        compiled[order[j]]->header = compiled[b];
-                        break;
-                    }
-            if (b->Kind == BandKind::Footer)
-                for (size_t j = i; j-- > 0;)
-                    if (order[j]->Kind == BandKind::MasterData) {
-                        compiled[order[j]]->footer = compiled[b];
-                        break;
-                    }
+                masterAbove = b;
+            }
+            if (b->Kind == BandKind::Header && masterBelow[i + 1])
+                compiled[masterBelow[i + 1]]->header = compiled[b];
+            if (b->Kind == BandKind::Footer && masterAbove)
+                compiled[masterAbove]->footer = compiled[b];
         }
         // A chain of child bands that leads back into itself would print for ever: the link that closes the
         // loop is dropped. A band has one child at most, so a walk stops at a band an earlier walk reached:

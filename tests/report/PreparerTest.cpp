@@ -409,6 +409,29 @@ TEST(Preparation, LongChainOfChildBandsPrintsEveryBand) {
     EXPECT_EQ(r.Pages.back().Bands.back().Name, QStringLiteral("D%1").arg(kChain));
 }
 
+TEST(Preparation, ThousandsOfHeadersAndFootersAwayFromAnyDataBand) {
+    // Footers with no data band above them and headers with no data band below them: looking for one from
+    // each of them in turn takes time growing with the square of their number, seconds here already.
+    constexpr int kBands = 50000;
+    std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)";
+    for (int i = 0; i < kBands; ++i)
+        xml += "<TfrxFooter Name=\"F" + std::to_string(i) + "\" Top=\"" + std::to_string(i) +
+               "\" Height=\"1\"/>";
+    xml += std::string(R"(<TfrxHeader Name="HM" Top=")") + std::to_string(kBands) + R"(" Height="1"/>
+      <TfrxMasterData Name="M" Top=")" +
+           std::to_string(kBands + 1) + R"(" Height="1" RowCount="1"/>
+      <TfrxFooter Name="FM" Top=")" +
+           std::to_string(kBands + 2) + R"(" Height="1"/>)";
+    for (int i = 0; i < kBands; ++i)
+        xml += "<TfrxHeader Name=\"H" + std::to_string(i) + "\" Top=\"" + std::to_string(kBands + 3 + i) +
+               "\" Height=\"1\"/>";
+    xml += "</TfrxReportPage></TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"HM", "M", "FM"}));
+}
+
 TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
       <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
