@@ -582,6 +582,10 @@ private:
         if (!b.Visible)
             return;
         ReportDataSet* ds = dataSets_.find(b.DataSetName.isEmpty() ? b.DataSet : b.DataSetName);
+        // Without a data set the template alone sets how many times the band prints: a count of billions,
+        // a few bytes of the template, would take hours and far more memory than the machine has.
+        if (!ds && b.RowCount > kMaxRowCount)
+            throw ReportError(QStringLiteral("%1: RowCount %2 is too large").arg(b.Name).arg(b.RowCount));
         int rows = ds ? ds->rowCount() : b.RowCount;
         if (ds && b.RowCount > 0)
             rows = std::min(rows, b.RowCount);
@@ -766,6 +770,8 @@ private:
     // Far more than the joins of any list of invoices, and still a few seconds of work and some hundreds of
     // megabytes at most.
     static constexpr qint64 kMaxJoinedText = qint64{1} << 28;
+    // Far more lines than a band printed without data is used for, and still a report of moderate size.
+    static constexpr int kMaxRowCount = 1000000;
     qint64 joinedText_ = 0;
     std::vector<PageBands> pages_;
     std::vector<CompiledMemo> pageObjectMemos_;

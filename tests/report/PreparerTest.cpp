@@ -201,6 +201,43 @@ TEST(Preparation, BandFlagsAndRowCount) {
     EXPECT_EQ(memoText(r.Pages[1].Bands.back(), "L"), "8");
 }
 
+TEST(Preparation, RowCountWithoutADataSetIsBounded) {
+    // A count of billions in a template of a few bytes would print for hours until memory ran out.
+    struct Case {
+        const char* name;
+        const char* rowCount;
+        bool dataSet;
+        size_t bands; // 0 when preparation fails
+    };
+    const Case cases[] = {
+        {"a million lines", "1000000", false, 1000000},
+        {"one line more", "1000001", false, 0},
+        {"billions of lines", "2000000000", false, 0},
+        {"billions of lines over a data set of three rows", "2000000000", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml =
+            std::string(
+                R"(<TfrxReport><TfrxReportPage><TfrxMasterData Name="MasterData1" Height="0" RowCount=")") +
+            c.rowCount + (c.dataSet ? R"(" DataSet="ds)" : "") + R"("/></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds = ListDataSet::withRows(3);
+        if (c.bands == 0) {
+            try {
+                prepare(xml.c_str(), ds);
+                ADD_FAILURE() << "no error";
+            } catch (const ReportError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("MasterData1: RowCount %1 is too large")
+                                           .arg(QString::fromUtf8(c.rowCount)));
+            }
+            continue;
+        }
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        ASSERT_EQ(r.Pages.size(), 1u);
+        EXPECT_EQ(r.Pages[0].Bands.size(), c.bands);
+    }
+}
+
 TEST(Preparation, OrderChildStretchAndNewPages) {
     // Title after the page header, a child band after its parent, a data band that starts a page per row,
     // an object on the page itself (first sheet only) and a stretched band that grows with its memo.
