@@ -166,14 +166,15 @@ public:
         throw ReportError(QStringLiteral("unknown name \"%1\"").arg(identifier));
     }
 
-    // Every text an expression joins counts towards one budget for the report: texts built up to the
-    // largest size on every row would otherwise take time and memory far beyond the template and the data.
-    QString text(const Value& value) override {
-        QString out = formatValue(value, DisplayFormat{}, settings_);
-        joinedText_ += out.size();
-        if (joinedText_ > kMaxJoinedText)
+    QString text(const Value& value) override { return formatValue(value, DisplayFormat{}, settings_); }
+
+    // Every text an operator reads counts towards one budget for the report: texts built up to the largest
+    // size on every row, or read as numbers over and over, would otherwise take time and memory far beyond
+    // the template and the data.
+    void readingText(qsizetype characters) override {
+        textRead_ += characters;
+        if (textRead_ > kMaxTextRead)
             throw ReportError(QStringLiteral("the report's texts grow too long"));
-        return out;
     }
 
     Value aggregate(const ExprNode& call) override {
@@ -767,12 +768,12 @@ private:
     // Far more than any template chains, and still a walk the stack holds in a sanitizer build.
     static constexpr int kMaxLevelsInVariables = 5000;
     int levelsInVariables_ = 0;
-    // Far more than the joins of any list of invoices, and still a few seconds of work and some hundreds of
+    // Far more than any list of invoices reads, and still a few seconds of work and some hundreds of
     // megabytes at most.
-    static constexpr qint64 kMaxJoinedText = qint64{1} << 28;
+    static constexpr qint64 kMaxTextRead = qint64{1} << 28;
     // Far more lines than a band printed without data is used for, and still a report of moderate size.
     static constexpr int kMaxRowCount = 1000000;
-    qint64 joinedText_ = 0;
+    qint64 textRead_ = 0;
     std::vector<PageBands> pages_;
     std::vector<CompiledMemo> pageObjectMemos_;
     std::map<const ExprNode*, Accumulator> accumulators_;

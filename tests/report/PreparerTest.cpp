@@ -650,6 +650,47 @@ TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
     }
 }
 
+TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
+    // v23 holds 8M zeros, built once; each product reads it as a number again, seconds each here.
+    struct Case {
+        const char* name;
+        int factors;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a few products", 3, false},
+        {"many products", 40, true},
+    };
+    std::string vars = R"(<item Name="v0" Value="'0'"/>)";
+    for (int k = 1; k <= 23; ++k)
+        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string product = "v23";
+        for (int i = 1; i < c.factors; ++i)
+            product += " * v23";
+        const std::string xml = "<TfrxReport><Variables>" + vars +
+                                R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text="[)" +
+                                product + R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        if (!c.fails) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), "0");
+            continue;
+        }
+        try {
+            prepare(xml.c_str(), ds);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("M: error in expression \"%1\": the report's texts grow too long")
+                          .arg(QString::fromStdString(product)));
+        }
+    }
+}
+
 TEST(Preparation, ManyVariablesNamedOnEveryRowAreFoundAtOnce) {
     // A memo names each of tens of thousands of variables, in any case: looking each name up among all the
     // variables, when the memo is read and on every row, takes most of a minute here. Of two variables of one
