@@ -199,6 +199,9 @@ private:
         const CompiledBand* summary = nullptr;
         std::vector<const CompiledBand*> masters;
         std::vector<std::unique_ptr<CompiledBand>> all;
+        // The memos lying on the page itself, apart from every other page's: a template may hold thousands
+        // of pages.
+        std::vector<CompiledMemo> objectMemos;
     };
 
     // Nothing an expression reads changes while it is evaluated.
@@ -372,8 +375,8 @@ private:
         }
         for (const TemplateObject& o : page.Objects)
             if (o.Kind == ObjectKind::Memo)
-                pageObjectMemos_.push_back(compileMemo(o));
-        for (const auto& m : pageObjectMemos_)
+                pb.objectMemos.push_back(compileMemo(o));
+        for (const auto& m : pb.objectMemos)
             compileAccumulators(m);
         linkBands(pb, order, compiled);
     }
@@ -468,7 +471,7 @@ private:
         sheetOfPage_ = 0;
         activeHeader_ = nullptr;
         startSheet();
-        for (const PreparedObject& o : renderObjects(page.Objects, pageObjectMemos_, nullptr))
+        for (const PreparedObject& o : renderObjects(page.Objects, bands.objectMemos, nullptr))
             out_.Pages.back().Objects.push_back(o);
         for (const CompiledBand* master : bands.masters)
             runMaster(*master);
@@ -775,7 +778,6 @@ private:
     static constexpr int kMaxRowCount = 1000000;
     qint64 textRead_ = 0;
     std::vector<PageBands> pages_;
-    std::vector<CompiledMemo> pageObjectMemos_;
     std::map<const ExprNode*, Accumulator> accumulators_;
     std::map<const ReportDataSet*, int> cursor_;
 

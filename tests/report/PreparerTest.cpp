@@ -469,6 +469,24 @@ TEST(Preparation, ThousandsOfHeadersAndFootersAwayFromAnyDataBand) {
     EXPECT_EQ(bandNames(r.Pages[0]), names({"HM", "M", "FM"}));
 }
 
+TEST(Preparation, ThousandsOfPagesEachPrintTheirOwnObjects) {
+    // Each page's memos were looked for among those of every page before it, and their aggregates compiled
+    // again for each later page: over ten minutes here.
+    constexpr int kPages = 40000;
+    std::string xml = "<TfrxReport>";
+    for (int i = 0; i < kPages; ++i)
+        xml += "<TfrxReportPage><TfrxMemoView Name=\"M\" Text=\"" + std::to_string(i) +
+               " [SUM(1,D)]\"/></TfrxReportPage>";
+    xml += "</TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    ASSERT_EQ(r.Pages.size(), static_cast<size_t>(kPages));
+    for (int i = 0; i < kPages; i += 9999) {
+        ASSERT_EQ(r.Pages[static_cast<size_t>(i)].Objects.size(), 1u);
+        EXPECT_EQ(r.Pages[static_cast<size_t>(i)].Objects[0].Text, QStringLiteral("%1 0").arg(i));
+    }
+}
+
 TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
       <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
