@@ -246,7 +246,18 @@ double asNumber(const Value& v) {
 // runs out.
 constexpr qsizetype kMaxText = qsizetype{1} << 24;
 
+qsizetype textSize(const Value& v) {
+    const auto* s = std::get_if<QString>(&v);
+    return s ? s->size() : 0;
+}
+
+Value negate(const Value& v, ExpressionContext& context) {
+    context.readingText(textSize(v));
+    return Value(-asNumber(v));
+}
+
 Value applyBinary(QChar op, const Value& a, const Value& b, ExpressionContext& context) {
+    context.readingText(textSize(a) + textSize(b));
     // A number and a text of digits (a field the data set keeps as text) add up; any other text joins.
     const bool numbers = (isNumber(a) && numberInText(b)) || (numberInText(a) && isNumber(b));
     if (op == u'+' && (isText(a) || isText(b)) && !numbers) {
@@ -281,6 +292,8 @@ QString ExpressionContext::text(const Value& value) {
     return formatValue(value, DisplayFormat{}, ReportSettings{});
 }
 
+void ExpressionContext::readingText(qsizetype) {}
+
 Value evaluate(const ExprNode& node, ExpressionContext& context) {
     switch (node.kind) {
     case ExprNode::Kind::Literal:
@@ -290,7 +303,7 @@ Value evaluate(const ExprNode& node, ExpressionContext& context) {
     case ExprNode::Kind::Name:
         return context.name(node.name);
     case ExprNode::Kind::Negate:
-        return Value(-asNumber(evaluate(*node.args[0], context)));
+        return negate(evaluate(*node.args[0], context), context);
     case ExprNode::Kind::Binary:
         return applyBinary(node.op, evaluate(*node.args[0], context), evaluate(*node.args[1], context),
                            context);

@@ -31,6 +31,9 @@ public:
     // A value joined to a text reads as a memo without a display format prints it; by default under the
     // default settings.
     virtual QString text(const Value& value);
+    // Told the characters of the texts each operator reads, to join them or to read numbers out of them,
+    // before it reads them; by default nothing is done.
+    virtual void readingText(qsizetype characters);
 };
 
 Value evaluate(const ExprNode& node, ExpressionContext& context);

@@ -276,10 +276,14 @@ QString pictureFormat(double value, const QString& mask, const Separators& sep) 
         fraction.pop_back();
     QString out = (d.negative && index == 0) ? QStringLiteral("-") : QString();
     out += p.prefix;
-    const auto literalsAt = [&out](const std::vector<std::pair<int, QString>>& literals, int at) {
-        for (const auto& [position, text] : literals)
-            if (position == at)
-                out += text;
+    // Literals are kept in the order of their places and places are visited in order: each list is read
+    // once through, however many literals and placeholders a mask holds.
+    size_t nextInteger = 0, nextFraction = 0;
+    const auto literalsAt = [&out](const std::vector<std::pair<int, QString>>& literals, size_t& next,
+                                   int at) {
+        for (; next < literals.size() && literals[next].first <= at; ++next)
+            if (literals[next].first == at)
+                out += literals[next].second;
     };
     const int n = static_cast<int>(whole.size());
     const auto digit = [&](int k) {
@@ -293,12 +297,12 @@ QString pictureFormat(double value, const QString& mask, const Separators& sep) 
         const int last = n - placeholders + i;
         for (int k = std::max(0, i == 0 ? 0 : last); k <= last; ++k)
             digit(k);
-        literalsAt(p.integerLiterals, i + 1);
+        literalsAt(p.integerLiterals, nextInteger, i + 1);
     }
     if (!fraction.empty())
         out += sep.decimal;
     for (int j = 0; j < p.fractionMax; ++j) {
-        literalsAt(p.fractionLiterals, j);
+        literalsAt(p.fractionLiterals, nextFraction, j);
         if (static_cast<size_t>(j) < fraction.size())
             out += QLatin1Char(fraction[static_cast<size_t>(j)]);
     }

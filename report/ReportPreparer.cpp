@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace report {
@@ -129,9 +130,9 @@ public:
 
     Value name(const QString& identifier) override {
         const QString upper = identifier.toUpper();
-        for (Variable& var : variables_) {
-            if (var.name.compare(identifier, Qt::CaseInsensitive) != 0)
-                continue;
+        if (const auto found = variableIndex_.find(identifier.toCaseFolded());
+            found != variableIndex_.end()) {
+            Variable& var = variables_[found->second];
             if (!var.error.isEmpty())
                 throw ReportError(var.error);
             if (!var.expr)
@@ -167,6 +168,15 @@ public:
 
     QString text(const Value& value) override { return formatValue(value, DisplayFormat{}, settings_); }
 
+    // Every text an operator reads counts towards one budget for the report: texts built up to the largest
+    // size on every row, or read as numbers over and over, would otherwise take time and memory far beyond
+    // the template and the data.
+    void readingText(qsizetype characters) override {
+        textRead_ += characters;
+        if (textRead_ > kMaxTextRead)
+            throw ReportError(QStringLiteral("the report's texts grow too long"));
+    }
+
     Value aggregate(const ExprNode& call) override {
         const auto it = accumulators_.find(&call);
         if (it == accumulators_.end())
@@ -189,6 +199,9 @@ private:
         const CompiledBand* summary = nullptr;
         std::vector<const CompiledBand*> masters;
         std::vector<std::unique_ptr<CompiledBand>> all;
+        // The memos lying on the page itself, apart from every other page's: a template may hold thousands
+        // of pages.
+        std::vector<CompiledMemo> objectMemos;
     };
 
     // Nothing an expression reads changes while it is evaluated.
@@ -231,6 +244,8 @@ private:
                 }
             }
             const int depth = expr ? treeDepth(*expr) : 0;
+            // The first of several variables of one name is the one read.
+            variableIndex_.emplace(v.Name.toCaseFolded(), variables_.size());
             variables_.push_back({v.Name, std::move(expr), std::move(error), depth, 0, Value()});
         }
     }
@@ -281,11 +296,7 @@ private:
         return m;
     }
 
-    bool isVariableName(const QString& text) const {
-        return std::any_of(variables_.begin(), variables_.end(), [&text](const Variable& v) {
-            return v.name.compare(text, Qt::CaseInsensitive) == 0;
-        });
-    }
+    bool isVariableName(const QString& text) const { return variableIndex_.contains(text.toCaseFolded()); }
 
     static qsizetype matchingClose(const QString& text, qsizetype from, const QString& open,
                                    const QString& close) {
@@ -364,8 +375,8 @@ private:
         }
         for (const TemplateObject& o : page.Objects)
             if (o.Kind == ObjectKind::Memo)
-                pageObjectMemos_.push_back(compileMemo(o));
-        for (const auto& m : pageObjectMemos_)
+                pb.objectMemos.push_back(compileMemo(o));
+        for (const auto& m : pb.objectMemos)
             compileAccumulators(m);
         linkBands(pb, order, compiled);
     }
@@ -391,6 +402,12 @@ private:
         for (const TemplateBand* c : order)
             if (c->Kind == BandKind::Child)
                 children[c->Name].push_back(c);
+        // The data band below each band and the one above it are carried along the page's order: a template
+        // may hold thousands of headers or footers with no data band near them.
+        std::vector<const TemplateBand*> masterBelow(order.size() + 1, nullptr);
+        for (size_t i = order.size(); i-- > 0;)
+            masterBelow[i] = order[i]->Kind == BandKind::MasterData ? order[i] : masterBelow[i + 1];
+        const TemplateBand* masterAbove = nullptr;
         for (size_t i = 0; i < order.size(); ++i) {
             const TemplateBand* b = order[i];
             if (const auto named = children.find(b->Child); !b->Child.isEmpty() && named != children.end())
@@ -399,20 +416,14 @@ private:
                         compiled[b]->child = compiled[*c];
                         break;
                     }
-            if (b->Kind == BandKind::MasterData)
+            if (b->Kind == BandKind::MasterData) {
                 pb.masters.push_back(compiled[b]);
-            if (b->Kind == BandKind::Header)
-                for (size_t j = i + 1; j < order.size(); ++j)
-                    if (order[j]->Kind == BandKind::MasterData) {
-                        compiled[order[j]]->header = compiled[b];
-                        break;
-                    }
-            if (b->Kind == BandKind::Footer)
-                for (size_t j = i; j-- > 0;)
-                    if (order[j]->Kind == BandKind::MasterData) {
-                        compiled[order[j]]->footer = compiled[b];
-                        break;
-                    }
+                masterAbove = b;
+            }
+            if (b->Kind == BandKind::Header && masterBelow[i + 1])
+                compiled[masterBelow[i + 1]]->header = compiled[b];
+            if (b->Kind == BandKind::Footer && masterAbove)
+                compiled[masterAbove]->footer = compiled[b];
         }
         // A chain of child bands that leads back into itself would print for ever: the link that closes the
         // loop is dropped. A band has one child at most, so a walk stops at a band an earlier walk reached:
@@ -460,7 +471,7 @@ private:
         sheetOfPage_ = 0;
         activeHeader_ = nullptr;
         startSheet();
-        for (const PreparedObject& o : renderObjects(page.Objects, pageObjectMemos_, nullptr))
+        for (const PreparedObject& o : renderObjects(page.Objects, bands.objectMemos, nullptr))
             out_.Pages.back().Objects.push_back(o);
         for (const CompiledBand* master : bands.masters)
             runMaster(*master);
@@ -575,6 +586,10 @@ private:
         if (!b.Visible)
             return;
         ReportDataSet* ds = dataSets_.find(b.DataSetName.isEmpty() ? b.DataSet : b.DataSetName);
+        // Without a data set the template alone sets how many times the band prints: a count of billions,
+        // a few bytes of the template, would take hours and far more memory than the machine has.
+        if (!ds && b.RowCount > kMaxRowCount)
+            throw ReportError(QStringLiteral("%1: RowCount %2 is too large").arg(b.Name).arg(b.RowCount));
         int rows = ds ? ds->rowCount() : b.RowCount;
         if (ds && b.RowCount > 0)
             rows = std::min(rows, b.RowCount);
@@ -748,13 +763,21 @@ private:
         Value value;
     };
     std::vector<Variable> variables_;
+    // By name folded to one case: a template may hold many variables, and each name in an expression is
+    // looked up on every row.
+    std::unordered_map<QString, size_t> variableIndex_;
     quint64 generation_ = 1;
     int variableDepth_ = 0;
     // Far more than any template chains, and still a walk the stack holds in a sanitizer build.
     static constexpr int kMaxLevelsInVariables = 5000;
     int levelsInVariables_ = 0;
+    // Far more than any list of invoices reads, and still a few seconds of work and some hundreds of
+    // megabytes at most.
+    static constexpr qint64 kMaxTextRead = qint64{1} << 28;
+    // Far more lines than a band printed without data is used for, and still a report of moderate size.
+    static constexpr int kMaxRowCount = 1000000;
+    qint64 textRead_ = 0;
     std::vector<PageBands> pages_;
-    std::vector<CompiledMemo> pageObjectMemos_;
     std::map<const ExprNode*, Accumulator> accumulators_;
     std::map<const ReportDataSet*, int> cursor_;
 

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -126,6 +127,52 @@ bool editPageSettings(QWidget* parent, PageSettings& page) {
             orientation->currentIndex() == 1};
     return true;
 }
+
+// A page's thumbnail in the outline, painted when the outline shows it: painted up front, every page's
+// image would be held for as long as the outline lists it, tens of kilobytes a page and gigabytes for a
+// long report.
+class ThumbnailEngine final : public QIconEngine {
+public:
+    ThumbnailEngine(const PreparedReport* report, int page, QSize size)
+        : report_(report), page_(page), size_(size) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        if (page_ >= static_cast<int>(report_->Pages.size()))
+            return;
+        const QSizeF page = pageSizePixels(report_->Pages[static_cast<size_t>(page_)]);
+        const QSize size = size_.boundedTo(rect.size());
+        const double scale = std::min(size.width() / page.width(), size.height() / page.height());
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+        painter->fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        painter->scale(scale, scale);
+        paintPage(*report_, page_, *painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QImage image(actualSize(size, mode, state), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(&painter, image.rect(), mode, state);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return size_.boundedTo(size).expandedTo(QSize(1, 1));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {size_}; }
+
+    QIconEngine* clone() const override { return new ThumbnailEngine(*this); }
+
+private:
+    const PreparedReport* report_;
+    int page_;
+    QSize size_;
+};
 
 // The save dialog, whose PDF entry is the PDF export: set up as its filter is, it replaces an existing file
 // without a prompt, while a prepared report asks first.
@@ -633,15 +680,10 @@ void ReportPreview::fillOutline() {
         // image of hundreds of megabytes.
         const QSize box = outline_->iconSize();
         const double scale = std::min(box.width() / size.width(), box.height() / size.height());
-        QImage image(QSize(std::max(1, static_cast<int>(size.width() * scale)),
-                           std::max(1, static_cast<int>(size.height() * scale))),
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(scale, scale);
-        paintPage(shown_, n, painter);
-        painter.end();
-        outline_->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(n + 1)));
+        const QSize thumbnail(std::max(1, static_cast<int>(size.width() * scale)),
+                              std::max(1, static_cast<int>(size.height() * scale)));
+        outline_->addItem(
+            new QListWidgetItem(QIcon(new ThumbnailEngine(&shown_, n, thumbnail)), QString::number(n + 1)));
     }
 }
 

@@ -310,6 +310,8 @@ ReportTemplate readTemplate(const QByteArray& bytes) {
     const bool gzip = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
                       static_cast<unsigned char>(bytes[1]) == 0x8B;
     const XmlDocument doc = scanXml(gzip ? inflateTemplate(bytes) : bytes);
+    if (doc.TooLarge)
+        throw ReportError(QStringLiteral("The template is too large"));
     const XmlElement* root = nullptr;
     for (const XmlElement& e : doc.Roots)
         if (e.Name == "TfrxReport")

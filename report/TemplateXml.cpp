@@ -41,6 +41,7 @@ public:
         while (stack_.size() > 1)
             closeTop();
         doc.Roots = std::move(stack_.front().Children);
+        doc.TooLarge = items_ > kMaxXmlItems;
         return doc;
     }
 
@@ -108,11 +109,21 @@ private:
         return s_.mid(start, pos_ - start);
     }
 
+    // Counts an element or an attribute; past the bound the scan ends.
+    bool counted() {
+        if (++items_ <= kMaxXmlItems)
+            return true;
+        pos_ = s_.size();
+        return false;
+    }
+
     void readStartTag() {
         ++pos_;
         XmlElement e;
         e.Name = readName();
         bool selfClosing = false;
+        if (!counted())
+            return;
         for (;;) {
             skipBlanks();
             if (pos_ >= s_.size())
@@ -138,6 +149,8 @@ private:
                 skipBlanks();
                 value = readValue();
             }
+            if (!counted())
+                return;
             e.Attributes.emplace_back(std::move(name), std::move(value));
         }
         if (e.Name.isEmpty())
@@ -151,6 +164,7 @@ private:
 
     const QByteArray& s_;
     qsizetype pos_ = 0;
+    qsizetype items_ = 0;
     std::vector<XmlElement> stack_;
 };
 

@@ -314,3 +314,27 @@ TEST(DisplayFormat, MinutesFollowTheHourAcrossAnySeparator) {
                   c.expected);
     }
 }
+
+TEST(DisplayFormat, PictureMaskWithALiteralAfterEveryPlaceholder) {
+    // Tens of thousands of placeholders, each followed by a literal: looking up every literal at every
+    // placeholder takes most of a minute here for a single value.
+    constexpr int kPlaceholders = 50000;
+    QString mask, expected;
+    for (int i = 0; i < kPlaceholders; ++i) {
+        mask += QStringLiteral("0'a'");
+        expected += (i == kPlaceholders - 1 ? QStringLiteral("5") : QStringLiteral("0")) + u'a';
+    }
+    mask += u'.';
+    expected += u',';
+    for (int i = 0; i < kPlaceholders; ++i) {
+        mask += QStringLiteral("0'b'");
+        expected += (i == 0   ? QStringLiteral("2")
+                     : i == 1 ? QStringLiteral("5")
+                              : QStringLiteral("0")) +
+                    u'b';
+    }
+    DisplayFormat f;
+    f.Kind = FormatKind::Numeric;
+    f.FormatStr = mask;
+    EXPECT_EQ(formatValue(5.25, f, BrazilianReportSettings()), expected);
+}

@@ -201,6 +201,43 @@ TEST(Preparation, BandFlagsAndRowCount) {
     EXPECT_EQ(memoText(r.Pages[1].Bands.back(), "L"), "8");
 }
 
+TEST(Preparation, RowCountWithoutADataSetIsBounded) {
+    // A count of billions in a template of a few bytes would print for hours until memory ran out.
+    struct Case {
+        const char* name;
+        const char* rowCount;
+        bool dataSet;
+        size_t bands; // 0 when preparation fails
+    };
+    const Case cases[] = {
+        {"a million lines", "1000000", false, 1000000},
+        {"one line more", "1000001", false, 0},
+        {"billions of lines", "2000000000", false, 0},
+        {"billions of lines over a data set of three rows", "2000000000", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml =
+            std::string(
+                R"(<TfrxReport><TfrxReportPage><TfrxMasterData Name="MasterData1" Height="0" RowCount=")") +
+            c.rowCount + (c.dataSet ? R"(" DataSet="ds)" : "") + R"("/></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds = ListDataSet::withRows(3);
+        if (c.bands == 0) {
+            try {
+                prepare(xml.c_str(), ds);
+                ADD_FAILURE() << "no error";
+            } catch (const ReportError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("MasterData1: RowCount %1 is too large")
+                                           .arg(QString::fromUtf8(c.rowCount)));
+            }
+            continue;
+        }
+        const PreparedReport r = prepare(xml.c_str(), ds);
+        ASSERT_EQ(r.Pages.size(), 1u);
+        EXPECT_EQ(r.Pages[0].Bands.size(), c.bands);
+    }
+}
+
 TEST(Preparation, OrderChildStretchAndNewPages) {
     // Title after the page header, a child band after its parent, a data band that starts a page per row,
     // an object on the page itself (first sheet only) and a stretched band that grows with its memo.
@@ -409,6 +446,47 @@ TEST(Preparation, LongChainOfChildBandsPrintsEveryBand) {
     EXPECT_EQ(r.Pages.back().Bands.back().Name, QStringLiteral("D%1").arg(kChain));
 }
 
+TEST(Preparation, ThousandsOfHeadersAndFootersAwayFromAnyDataBand) {
+    // Footers with no data band above them and headers with no data band below them: looking for one from
+    // each of them in turn takes time growing with the square of their number, seconds here already.
+    constexpr int kBands = 50000;
+    std::string xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">)";
+    for (int i = 0; i < kBands; ++i)
+        xml += "<TfrxFooter Name=\"F" + std::to_string(i) + "\" Top=\"" + std::to_string(i) +
+               "\" Height=\"1\"/>";
+    xml += std::string(R"(<TfrxHeader Name="HM" Top=")") + std::to_string(kBands) + R"(" Height="1"/>
+      <TfrxMasterData Name="M" Top=")" +
+           std::to_string(kBands + 1) + R"(" Height="1" RowCount="1"/>
+      <TfrxFooter Name="FM" Top=")" +
+           std::to_string(kBands + 2) + R"(" Height="1"/>)";
+    for (int i = 0; i < kBands; ++i)
+        xml += "<TfrxHeader Name=\"H" + std::to_string(i) + "\" Top=\"" + std::to_string(kBands + 3 + i) +
+               "\" Height=\"1\"/>";
+    xml += "</TfrxReportPage></TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    EXPECT_EQ(bandNames(r.Pages[0]), names({"HM", "M", "FM"}));
+}
+
+TEST(Preparation, ThousandsOfPagesEachPrintTheirOwnObjects) {
+    // Each page's memos were looked for among those of every page before it, and their aggregates compiled
+    // again for each later page: over ten minutes here.
+    constexpr int kPages = 40000;
+    std::string xml = "<TfrxReport>";
+    for (int i = 0; i < kPages; ++i)
+        xml += "<TfrxReportPage><TfrxMemoView Name=\"M\" Text=\"" + std::to_string(i) +
+               " [SUM(1,D)]\"/></TfrxReportPage>";
+    xml += "</TfrxReport>";
+    ListDataSet ds;
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    ASSERT_EQ(r.Pages.size(), static_cast<size_t>(kPages));
+    for (int i = 0; i < kPages; i += 9999) {
+        ASSERT_EQ(r.Pages[static_cast<size_t>(i)].Objects.size(), 1u);
+        EXPECT_EQ(r.Pages[static_cast<size_t>(i)].Objects[0].Text, QStringLiteral("%1 0").arg(i));
+    }
+}
+
 TEST(Preparation, HiddenHeaderIsNotReprintedOnNewPages) {
     const char* const xml = R"(<TfrxReport><TfrxReportPage PaperWidth="100" PaperHeight="100">
       <TfrxHeader Name="H" Top="10" Height="20" ReprintOnNewPage="True" Visible="False"/>
@@ -551,6 +629,110 @@ TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
             EXPECT_THROW(prepare(xml.c_str(), ds), ReportError);
         }
     }
+}
+
+TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
+    // v23 doubles 'x' up to 8M characters, within the size of one text, and the data band builds it on every
+    // row: over many rows the texts would take gigabytes.
+    struct Case {
+        const char* name;
+        int rows;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"one row", 1, false},
+        {"many rows", 40, true},
+    };
+    std::string vars = R"(<item Name="v0" Value="'x'"/>)";
+    for (int k = 1; k <= 23; ++k)
+        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    const std::string xml = "<TfrxReport><Variables>" + vars +
+                            R"(</Variables><TfrxReportPage><TfrxMasterData Name="D" Height="20" DataSet="ds">
+          <TfrxMemoView Name="M" Text="[v23]"/></TfrxMasterData></TfrxReportPage></TfrxReport>)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDataSet ds = ListDataSet::withRows(c.rows);
+        if (!c.fails) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M").size(), size_t{1} << 23);
+            continue;
+        }
+        try {
+            prepare(xml.c_str(), ds);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("M: error in expression \"v23\": the report's texts grow too long"));
+        }
+    }
+}
+
+TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
+    // v23 holds 8M zeros, built once; each product reads it as a number again, seconds each here.
+    struct Case {
+        const char* name;
+        int factors;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a few products", 3, false},
+        {"many products", 40, true},
+    };
+    std::string vars = R"(<item Name="v0" Value="'0'"/>)";
+    for (int k = 1; k <= 23; ++k)
+        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string product = "v23";
+        for (int i = 1; i < c.factors; ++i)
+            product += " * v23";
+        const std::string xml = "<TfrxReport><Variables>" + vars +
+                                R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
+          <TfrxMemoView Name="M" Text="[)" +
+                                product + R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+        ListDataSet ds;
+        if (!c.fails) {
+            const PreparedReport r = prepare(xml.c_str(), ds);
+            EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), "0");
+            continue;
+        }
+        try {
+            prepare(xml.c_str(), ds);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("M: error in expression \"%1\": the report's texts grow too long")
+                          .arg(QString::fromStdString(product)));
+        }
+    }
+}
+
+TEST(Preparation, ManyVariablesNamedOnEveryRowAreFoundAtOnce) {
+    // A memo names each of tens of thousands of variables, in any case: looking each name up among all the
+    // variables, when the memo is read and on every row, takes most of a minute here. Of two variables of one
+    // name the first is read.
+    constexpr int kVariables = 40000;
+    std::string vars, text;
+    for (int i = 0; i < kVariables; ++i) {
+        vars += "<item Name=\"v" + std::to_string(i) + "\" Value=\"" + std::to_string(i % 10) + "\"/>";
+        text += (i % 2 ? "[V" : "[v") + std::to_string(i) + "]";
+    }
+    vars += R"(<item Name="V0" Value="'second'"/>)";
+    const std::string xml = "<TfrxReport><Variables>" + vars +
+                            R"(</Variables><TfrxReportPage><TfrxMasterData Name="D" Height="20" DataSet="ds">
+          <TfrxMemoView Name="M" Text=")" +
+                            text + R"("/></TfrxMasterData></TfrxReportPage></TfrxReport>)";
+    ListDataSet ds = ListDataSet::withRows(3);
+    const PreparedReport r = prepare(xml.c_str(), ds);
+    std::string expected;
+    for (int i = 0; i < kVariables; ++i)
+        expected += std::to_string(i % 10);
+    ASSERT_EQ(r.Pages.size(), 1u);
+    ASSERT_EQ(r.Pages[0].Bands.size(), 3u);
+    for (const PreparedBand& band : r.Pages[0].Bands)
+        EXPECT_EQ(memoText(band, "M"), expected);
 }
 
 TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {

@@ -416,6 +416,55 @@ TEST(Preview, OutlineThumbnailsFitTheirBox) {
     }
 }
 
+// Resident memory of the process in bytes, as the system counts it.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+TEST(Preview, OutlineOfALongReportPaintsOnlyTheThumbnailsInSight) {
+    // Painted up front, the thumbnails of twenty thousand pages held over a gigabyte of images.
+    reporttest::app();
+    constexpr int kPages = 20000;
+    PreparedReport r;
+    r.Pages.resize(kPages);
+    for (PreparedPage& p : r.Pages) {
+        PreparedObject box;
+        box.Kind = ObjectKind::Shape;
+        box.Rect = QRectF(0, 0, 300, 400);
+        box.Filled = true;
+        box.Fill = qRgb(0, 0, 0);
+        p.Objects.push_back(box);
+    }
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("longo.rpp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    savePreparedReport(r, f);
+    f.close();
+    ReportPreview preview(nullptr);
+    preview.openPrepared(f.fileName());
+    preview.show();
+    QCoreApplication::processEvents();
+    const qint64 before = residentBytes();
+    preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_LT(residentBytes() - before, qint64{200} * 1024 * 1024);
+    auto* outline = preview.findChild<QListWidget*>(QStringLiteral("outline"));
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->count(), kPages);
+    // A thumbnail asked for shows its page: the dark box near its top left corner, white elsewhere.
+    for (const int n : {0, kPages - 1}) {
+        SCOPED_TRACE(n);
+        const QImage thumbnail = outline->item(n)->icon().pixmap(outline->iconSize()).toImage();
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_LT(qGray(thumbnail.pixel(20, 20)), 100);
+        EXPECT_EQ(thumbnail.pixel(thumbnail.width() - 2, thumbnail.height() - 2), qRgb(255, 255, 255));
+    }
+}
+
 TEST(Preview, SavingAsPdfReplacesAFileWithoutAskingAndAPreparedReportAsks) {
     ExampleReport example(1);
     ReportPreview preview(&example.report);

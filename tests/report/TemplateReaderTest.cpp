@@ -3,8 +3,10 @@
 #include "report/ReportError.h"
 #include "report/ReportPreparer.h"
 #include "report/TemplateReader.h"
+#include "report/TemplateXml.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace report;
 
@@ -15,6 +17,20 @@ const TemplateObject* objectNamed(const TemplateBand& band, const char* name) {
         if (o.Name == QString::fromUtf8(name))
             return &o;
     return nullptr;
+}
+
+QByteArray gzipped(const QByteArray& bytes) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(bytes.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
 }
 
 } // namespace
@@ -113,6 +129,44 @@ TEST(TemplateReader, RejectsWhatIsNotATemplate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(readTemplate(c.bytes), ReportError);
+    }
+}
+
+TEST(TemplateReader, TemplateOfMoreElementsAndAttributesThanAnyListHoldsIsTooLarge) {
+    // Each element or attribute read costs tens of bytes, so a compressed file of a few kilobytes holding
+    // millions of them took gigabytes.
+    // The report, its page and the page's name are three items.
+    auto page = [](qsizetype attributes, qsizetype elements, const char* element) {
+        return "<TfrxReport><TfrxReportPage Name=\"P\" " + QByteArray("a=\"\" ").repeated(attributes) + ">" +
+               QByteArray(element).repeated(elements) + "</TfrxReportPage></TfrxReport>";
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"attributes up to the bound", page(kMaxXmlItems - 3, 0, ""), false},
+        {"elements up to the bound", page(0, kMaxXmlItems - 3, "<a/>"), false},
+        {"attributes past the bound", page(kMaxXmlItems - 2, 0, ""), true},
+        {"elements past the bound", page(0, kMaxXmlItems - 2, "<a/>"), true},
+        {"compressed attributes past the bound", gzipped(page(kMaxXmlItems, 0, "")), true},
+        {"compressed elements past the bound", gzipped(page(0, kMaxXmlItems / 2, "<a b=\"\"/>")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.tooLarge) {
+            const ReportTemplate t = readTemplate(c.bytes);
+            ASSERT_EQ(t.Pages.size(), 1u);
+            EXPECT_EQ(t.Pages[0].Name, QStringLiteral("P"));
+            continue;
+        }
+        try {
+            readTemplate(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The template is too large"));
+        }
     }
 }
 
