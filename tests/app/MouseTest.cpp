@@ -178,7 +178,7 @@ TEST_F(MouseSession, TheFolderButtonPicksTheFolderToImport) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(dir.path());
+            dialog->setDirectory(dir.path());
             QMetaObject::invokeMethod(dialog, "accept");
         }
     });
