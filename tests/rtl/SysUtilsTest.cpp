@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -251,8 +252,10 @@ TEST(SysUtils, RoundHalfEvenSaturates) {
     EXPECT_EQ(rtl::RoundHalfEven(-3.5L), -4);
     EXPECT_EQ(rtl::RoundHalfEven(-3.49L), -3);
     int64_t out = 0;
-    EXPECT_TRUE(rtl::TryRoundHalfEven(9223372036854775807.0L, out));
-    EXPECT_EQ(out, std::numeric_limits<int64_t>::max());
+    if constexpr (std::numeric_limits<long double>::digits >= 63) { // 2^63 - 1 is a long double
+        EXPECT_TRUE(rtl::TryRoundHalfEven(9223372036854775807.0L, out));
+        EXPECT_EQ(out, std::numeric_limits<int64_t>::max());
+    }
     EXPECT_FALSE(rtl::TryRoundHalfEven(9223372036854775807.5L, out)); // rounds to 2^63
     EXPECT_TRUE(rtl::TryRoundHalfEven(-9223372036854775807.5L, out));
     EXPECT_EQ(out, std::numeric_limits<int64_t>::min());
@@ -275,10 +278,13 @@ int64_t roundedByRemainder(long double v) {
 // On halves, values just beside them, both sides of 2^52 (where a double holds no fraction any more but
 // long double still does), and near the ends of the range.
 TEST(SysUtils, RoundHalfEvenAgreesWithTheRemainderRule) {
+    // 2^63 - 1, or the nearest long double below 2^63 where it holds fewer digits.
+    const long double belowTop =
+        0x1p63L - std::ldexp(1.0L, std::max(0, 63 - std::numeric_limits<long double>::digits));
     std::vector<long double> values = {
         0.0L,           -0.0L,          0.49999999999999999L, -0.5000000000000001L, 1e-30L,
         0x1p52L + 0.5L, 0x1p52L + 1.5L, -0x1p52L - 0.5L,      0x1p62L + 0.5L,       -0x1p62L - 1.5L,
-        0x1p63L - 1.0L, -0x1p63L,       12345678901234.5L};
+        belowTop,       -0x1p63L,       12345678901234.5L};
     for (int i = -40; i <= 40; ++i) {
         const long double k = i;
         values.push_back(k / 4);
