@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -76,6 +79,40 @@ String quoted(StringView s) {
     out.append(s);
     out += u'\'';
     return out;
+}
+
+// The double nearest to ascii (digits, a "." and an exponent, all of it); result_out_of_range when it lies
+// beyond the double range or so close to zero that it reads as zero.
+std::errc readDouble(const std::string& ascii, double& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return result.ec == std::errc() && result.ptr != ascii.data() + ascii.size() ? std::errc::invalid_argument
+                                                                                 : result.ec;
+#else
+    // A standard library without the floating-point from_chars: the C library's reading, which takes the
+    // decimal point of the C locale, and the application sets that one from the user's.
+    std::string text;
+    const std::string_view point = std::localeconv()->decimal_point;
+    for (char c : ascii) {
+        if (c == '.') {
+            text += point;
+        } else {
+            text += c;
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return std::errc::invalid_argument;
+    }
+    // Out of range also flags a subnormal result, which is a value all the same.
+    if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
+        return std::errc::result_out_of_range;
+    }
+    value = parsed;
+    return std::errc();
+#endif
 }
 
 // The run-time library's float reading: blanks around, a sign, digits with the given decimal separator, an
@@ -156,15 +193,15 @@ bool parseFloat(StringView s, char16_t decimalSeparator, double& value) {
         return false;
     }
     double parsed = 0.0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
-    if (result.ec == std::errc::result_out_of_range) {
+    const std::errc ec = readDouble(ascii, parsed);
+    if (ec == std::errc::result_out_of_range) {
         // Too small a magnitude reads as zero; too large a one is no number of the type.
         if (!seenNonZero || leadingExponent + writtenExponent < 0) {
             parsed = 0.0;
         } else {
             return false;
         }
-    } else if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) {
+    } else if (ec != std::errc()) {
         return false;
     }
     value = negative ? -parsed : parsed;
