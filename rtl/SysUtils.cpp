@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -282,7 +283,7 @@ bool TryStrToFloat(StringView s, double& value) {
 
 bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value) {
     constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
-    static constexpr std::array<double, kMostDigits + 1> kPowers = {
+    [[maybe_unused]] static constexpr std::array<double, kMostDigits + 1> kPowers = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const size_t n = s.size();
     const bool negative = n > 0 && s[0] == u'-';
@@ -308,7 +309,17 @@ bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, 
     if ((point != StringView::npos && fractionDigits == 0) || digits == 0 || digits > kMostDigits) {
         return false;
     }
+#if FLT_EVAL_METHOD == 0
     const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+#else
+    // Where the division is worked out in a wider format and rounded twice (the x87 FPU), it can miss the
+    // nearest double, which the exact reading gives.
+    double magnitude = static_cast<double>(mantissa);
+    if (fractionDigits != 0 && readDouble(std::to_string(mantissa) + "e-" + std::to_string(fractionDigits),
+                                          magnitude) != std::errc()) {
+        return false;
+    }
+#endif
     value = negative ? -magnitude : magnitude;
     return true;
 }

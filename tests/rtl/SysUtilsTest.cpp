@@ -104,6 +104,9 @@ TEST(SysUtils, PlainDecimalsReadAsTheFullReading) {
         u"4503599627370497.5",
         u"9007199254740993",
         u"17976931348623157",
+        u"8.965198", // one division rounded twice misses these by one unit in the last place
+        u"911.5964290796",
+        u"550.1432903388",
         u"+1.5",
         u"--1",
         u"-",
