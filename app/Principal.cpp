@@ -51,11 +51,12 @@ QPushButton* makeHeaderButton(const QPixmap& glyph, QWidget* parent) {
 
 // Rounded to cents, halves to even, in extended precision; beyond 2^62 cents a double holds no fraction.
 double roundToCents(double total) {
-    const long double cents = static_cast<long double>(total) * 100.0L;
-    if (!(std::fabs(cents) < 0x1p62L)) {
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    int64_t cents = 0;
+    if (!rtl::TryRoundHalfEvenTimes(total, 100, cents) || cents >= kLimit || cents <= -kLimit) {
         return total;
     }
-    return static_cast<double>(static_cast<long double>(rtl::RoundHalfEven(cents)) * 0.01L);
+    return rtl::ExtendedHundredths(cents);
 }
 
 } // namespace

@@ -146,12 +146,12 @@ struct TFonteLeitor {
 
     static constexpr uint64_t kBitsFiltro = 12;
     void marcar(uint64_t hash) {
-        const uint64_t bit = hash >> (64 - kBitsFiltro);
+        const auto bit = static_cast<size_t>(hash >> (64 - kBitsFiltro));
         filtro[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     // The tag is in no tag of the indexed text, as the index would answer.
     bool semNome(const TNomeTag& tag) const {
-        const uint64_t bit = tag.hash() >> (64 - kBitsFiltro);
+        const auto bit = static_cast<size_t>(tag.hash() >> (64 - kBitsFiltro));
         return indexado && tag.indexavel() && ((filtro[bit / 64] >> (bit % 64)) & 1u) == 0;
     }
 

@@ -50,7 +50,7 @@ private:
 
     void skipPast(const char* end) {
         const qsizetype i = s_.indexOf(end, pos_);
-        pos_ = i < 0 ? s_.size() : i + qstrlen(end);
+        pos_ = i < 0 ? s_.size() : i + static_cast<qsizetype>(qstrlen(end));
     }
 
     void readDeclaration(XmlDocument& doc) {

@@ -1,6 +1,7 @@
 #include "rtl/RtlString.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -183,7 +184,7 @@ template <class Ch> struct Search {
     // The first match among the positions from p whose candidate bits are in mask, or npos.
     size_t matchIn(size_t p, uint32_t mask) const {
         while (mask != 0) {
-            const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+            const auto bit = static_cast<unsigned>(std::countr_zero(mask));
             if (matchesAt(p + bit / Lanes<Ch>::kBits)) {
                 return p + bit / Lanes<Ch>::kBits;
             }

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -76,6 +80,40 @@ String quoted(StringView s) {
     out.append(s);
     out += u'\'';
     return out;
+}
+
+// The double nearest to ascii (digits, a "." and an exponent, all of it); result_out_of_range when it lies
+// beyond the double range or so close to zero that it reads as zero.
+std::errc readDouble(const std::string& ascii, double& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return result.ec == std::errc() && result.ptr != ascii.data() + ascii.size() ? std::errc::invalid_argument
+                                                                                 : result.ec;
+#else
+    // A standard library without the floating-point from_chars: the C library's reading, which takes the
+    // decimal point of the C locale, and the application sets that one from the user's.
+    std::string text;
+    const std::string_view point = std::localeconv()->decimal_point;
+    for (char c : ascii) {
+        if (c == '.') {
+            text += point;
+        } else {
+            text += c;
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return std::errc::invalid_argument;
+    }
+    // Out of range also flags a subnormal result, which is a value all the same.
+    if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
+        return std::errc::result_out_of_range;
+    }
+    value = parsed;
+    return std::errc();
+#endif
 }
 
 // The run-time library's float reading: blanks around, a sign, digits with the given decimal separator, an
@@ -156,15 +194,15 @@ bool parseFloat(StringView s, char16_t decimalSeparator, double& value) {
         return false;
     }
     double parsed = 0.0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
-    if (result.ec == std::errc::result_out_of_range) {
+    const std::errc ec = readDouble(ascii, parsed);
+    if (ec == std::errc::result_out_of_range) {
         // Too small a magnitude reads as zero; too large a one is no number of the type.
         if (!seenNonZero || leadingExponent + writtenExponent < 0) {
             parsed = 0.0;
         } else {
             return false;
         }
-    } else if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) {
+    } else if (ec != std::errc()) {
         return false;
     }
     value = negative ? -parsed : parsed;
@@ -245,7 +283,7 @@ bool TryStrToFloat(StringView s, double& value) {
 
 bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, double& value) {
     constexpr size_t kMostDigits = 15; // below 2^53, and 10^15 is exact: one division rounds correctly
-    static constexpr std::array<double, kMostDigits + 1> kPowers = {
+    [[maybe_unused]] static constexpr std::array<double, kMostDigits + 1> kPowers = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const size_t n = s.size();
     const bool negative = n > 0 && s[0] == u'-';
@@ -271,7 +309,17 @@ bool TryPlainDecimal(StringView s, char16_t separator, char16_t otherSeparator, 
     if ((point != StringView::npos && fractionDigits == 0) || digits == 0 || digits > kMostDigits) {
         return false;
     }
+#if FLT_EVAL_METHOD == 0
     const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+#else
+    // Where the division is worked out in a wider format and rounded twice (the x87 FPU), it can miss the
+    // nearest double, which the exact reading gives.
+    double magnitude = static_cast<double>(mantissa);
+    if (fractionDigits != 0 && readDouble(std::to_string(mantissa) + "e-" + std::to_string(fractionDigits),
+                                          magnitude) != std::errc()) {
+        return false;
+    }
+#endif
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -449,6 +497,161 @@ int64_t RoundHalfEven(long double v) {
         return out;
     }
     return v > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+namespace {
+
+// A non-negative value sig * 2^exp with a 64-bit significand: normalized (top bit set) or zero.
+struct Extended {
+    uint64_t sig = 0;
+    int exp = 0;
+};
+
+constexpr uint64_t kLow32 = 0xFFFFFFFFu;
+
+int leadingZeros(uint64_t v) {
+    int n = 0;
+    for (uint64_t bit = uint64_t{1} << 63; bit != 0 && (v & bit) == 0; bit >>= 1) {
+        ++n;
+    }
+    return n;
+}
+
+// hi:lo * 2^exp, plus a nonzero amount below lo's last bit when sticky, rounded to 64 bits.
+Extended roundToExtended(uint64_t hi, uint64_t lo, int exp, bool sticky) {
+    if (hi == 0) {
+        // Exact: only a product can fit in 64 bits, and it leaves nothing below.
+        if (lo == 0) {
+            return {};
+        }
+        const int z = leadingZeros(lo);
+        return {lo << z, exp - z};
+    }
+    const int drop = 64 - leadingZeros(hi); // 1 to 64 bits of lo go
+    uint64_t q = drop == 64 ? hi : (hi << (64 - drop)) | (lo >> drop);
+    const uint64_t dropped = drop == 64 ? lo : lo & ((uint64_t{1} << drop) - 1);
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    exp += drop;
+    if (dropped > half || (dropped == half && (sticky || (q & 1u) != 0))) {
+        if (++q == 0) {
+            q = uint64_t{1} << 63;
+            ++exp;
+        }
+    }
+    return {q, exp};
+}
+
+// The 128-bit product of two 64-bit values.
+void multiply(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
+    const uint64_t a0 = a & kLow32;
+    const uint64_t a1 = a >> 32;
+    const uint64_t b0 = b & kLow32;
+    const uint64_t b1 = b >> 32;
+    const uint64_t p00 = a0 * b0;
+    const uint64_t p01 = a0 * b1;
+    const uint64_t p10 = a1 * b0;
+    const uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
+    lo = (middle << 32) | (p00 & kLow32);
+    hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+}
+
+// The magnitude rounded to the nearest integer, halves to even; false beyond 2^63.
+bool roundToInteger(Extended v, uint64_t& out) {
+    if (v.sig == 0) {
+        out = 0;
+        return true;
+    }
+    if (v.exp >= 0) {
+        out = v.sig;
+        return v.exp == 0 && v.sig == uint64_t{1} << 63;
+    }
+    const int n = -v.exp;
+    if (n > 64) {
+        out = 0;
+        return true;
+    }
+    const uint64_t q = n == 64 ? 0 : v.sig >> n;
+    const uint64_t rest = n == 64 ? v.sig : v.sig & ((uint64_t{1} << n) - 1);
+    const uint64_t half = uint64_t{1} << (n - 1);
+    out = q + ((rest > half || (rest == half && (q & 1u) != 0)) ? 1u : 0u);
+    return true;
+}
+
+double toDouble(Extended v, bool negative) {
+    if (v.sig == 0) {
+        return negative ? -0.0 : 0.0;
+    }
+    uint64_t q = v.sig >> 11;
+    const uint64_t rest = v.sig & 0x7FFu;
+    int exp = v.exp + 11;
+    if (rest > 0x400u || (rest == 0x400u && (q & 1u) != 0)) {
+        if (++q == uint64_t{1} << 53) {
+            q >>= 1;
+            ++exp;
+        }
+    }
+    const double magnitude = std::ldexp(static_cast<double>(q), exp);
+    return negative ? -magnitude : magnitude;
+}
+
+uint64_t magnitudeOf(int64_t n) {
+    return n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+}
+
+} // namespace
+
+bool TryRoundHalfEvenTimes(double d, uint32_t factor, int64_t& out) {
+    if (!std::isfinite(d)) {
+        return false;
+    }
+    int exp = 0;
+    const double fraction = std::frexp(std::fabs(d), &exp);
+    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    uint64_t hi = 0;
+    uint64_t lo = 0;
+    multiply(significand, factor, hi, lo);
+    uint64_t magnitude = 0;
+    if (!roundToInteger(roundToExtended(hi, lo, exp - 53, false), magnitude)) {
+        return false;
+    }
+    const bool negative = std::signbit(d);
+    if (magnitude >
+        (negative ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+        return false;
+    }
+    out = negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+double ExtendedQuotient(int64_t n, uint32_t divisor) {
+    const uint64_t a = magnitudeOf(n);
+    if (a == 0) {
+        return 0.0;
+    }
+    // The dividend shifted to the top of 64 bits, then 64 zero bits below: at least 96 bits of quotient,
+    // and the remainder tells whether anything is left below them.
+    const int z = leadingZeros(a);
+    const uint64_t top = a << z;
+    const std::array<uint64_t, 4> limbs = {top >> 32, top & kLow32, 0, 0};
+    std::array<uint64_t, 4> quotient{};
+    uint64_t remainder = 0;
+    for (size_t k = 0; k < limbs.size(); ++k) {
+        const uint64_t current = (remainder << 32) | limbs[k];
+        quotient[k] = current / divisor;
+        remainder = current % divisor;
+    }
+    const uint64_t hi = (quotient[0] << 32) | quotient[1];
+    const uint64_t lo = (quotient[2] << 32) | quotient[3];
+    return toDouble(roundToExtended(hi, lo, -64 - z, remainder != 0), n < 0);
+}
+
+double ExtendedHundredths(int64_t n) {
+    // 0.01 as an extended constant: 2^70 / 100 rounded to 64 bits, times 2^-70.
+    constexpr uint64_t kHundredth = 0xA3D70A3D70A3D70Au;
+    uint64_t hi = 0;
+    uint64_t lo = 0;
+    multiply(magnitudeOf(n), kHundredth, hi, lo);
+    return toDouble(roundToExtended(hi, lo, -70, false), n < 0);
 }
 
 } // namespace rtl

@@ -47,4 +47,15 @@ int64_t RoundHalfEven(long double v);
 // The same rounding; false for NaN or a result outside the 64-bit range.
 bool TryRoundHalfEven(long double v, int64_t& out);
 
+// The extended arithmetic of the original platform's FPU (a 64-bit significand, to nearest with halves to
+// even) worked out on integers, since long double is that format on few processors: where it is a double,
+// d times 10000 loses the digits that decide the rounding.
+// d times factor in extended, then rounded to the nearest integer, halves to even; false for NaN, infinity
+// or a result outside the 64-bit range.
+bool TryRoundHalfEvenTimes(double d, uint32_t factor, int64_t& out);
+// n divided by divisor (not 0) in extended, then rounded to a double.
+double ExtendedQuotient(int64_t n, uint32_t divisor);
+// n times the extended constant 0.01, in extended, then rounded to a double.
+double ExtendedHundredths(int64_t n);
+
 } // namespace rtl

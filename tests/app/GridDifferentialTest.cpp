@@ -1024,8 +1024,9 @@ TEST(GridDifferential, RandomUserStepsAgreeWithTheReference) {
     std::swap(secondRows[1], secondRows[2]);
     const std::vector<std::vector<Row>> folders{expectedRows(first), secondRows, {}, {}};
 
-    const unsigned seed =
-        qEnvironmentVariableIsSet("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : 2112u;
+    const unsigned seed = qEnvironmentVariableIsSet("SEMENTE")
+                              ? static_cast<unsigned>(qEnvironmentVariableIntValue("SEMENTE"))
+                              : 2112u;
     const int sequences = qEnvironmentVariableIsSet("SEMENTE") ? 20 : 8;
     const std::array<std::pair<Op, int>, 18> weights{{
         {Op::ClickHeader, 6},

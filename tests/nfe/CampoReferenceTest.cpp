@@ -185,26 +185,26 @@ std::optional<int64_t> strToIntRef(StringView s, int bits) {
     if (i >= s.size()) {
         return std::nullopt;
     }
-    __int128 valor = 0;
-    const __int128 teto = static_cast<__int128>(1) << 70;
+    // The magnitude saturates past every width's range, so that no target needs a wider integer.
+    const uint64_t teto = (uint64_t{1} << 63) + 1;
+    uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
         const int d = valorDigito(s[i], base);
         if (d < 0) {
             return std::nullopt;
         }
-        valor = valor * base + d;
-        if (valor > teto) {
-            valor = teto;
-        }
+        const auto digito = static_cast<uint64_t>(d);
+        const auto b = static_cast<uint64_t>(base);
+        magnitude = magnitude > (teto - digito) / b ? teto : magnitude * b + digito;
     }
-    if (negativo) {
-        valor = -valor;
-    }
-    const __int128 maximo = (static_cast<__int128>(1) << (bits - 1)) - 1;
-    if (valor > maximo || valor < -maximo - 1) {
+    const uint64_t maximo = (uint64_t{1} << (bits - 1)) - 1;
+    if (magnitude > maximo + (negativo ? 1u : 0u)) {
         return std::nullopt;
     }
-    return static_cast<int64_t>(valor);
+    if (negativo) {
+        return magnitude == maximo + 1 ? -static_cast<int64_t>(maximo) - 1 : -static_cast<int64_t>(magnitude);
+    }
+    return static_cast<int64_t>(magnitude);
 }
 
 int32_t strToInt(StringView s) {
@@ -504,15 +504,20 @@ std::optional<int64_t> currencyRef(double v) {
     if (inteira.size() > 20) {
         return std::nullopt;
     }
-    __int128 n = 0;
+    const auto maximo = static_cast<uint64_t>(INT64_MAX);
+    uint64_t n = 0;
     for (char c : inteira) {
-        n = n * 10 + (c - '0');
+        const auto digito = static_cast<uint64_t>(c - '0');
+        if (n > (maximo - digito) / 10) {
+            return std::nullopt;
+        }
+        n = n * 10 + digito;
     }
     if (seguinte > '5' || (seguinte == '5' && (resto || n % 2 == 1))) {
+        if (n == maximo) {
+            return std::nullopt;
+        }
         ++n;
-    }
-    if (n > static_cast<__int128>(INT64_MAX)) {
-        return std::nullopt;
     }
     return v < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
 }

@@ -30,7 +30,8 @@ const char16_t kAlto[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
 
 String lerAnsi(const Bytes& b) {
     String r;
-    for (unsigned char c : b) {
+    for (char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
         r += (c >= 0x80 && c < 0xA0) ? kAlto[c - 0x80] : static_cast<char16_t>(c);
     }
     return r;
@@ -565,7 +566,8 @@ Bytes gerarArquivo(Sorteio& rng, int maxDocs = 3) {
 // Readable bytes for a failure message.
 std::string mostra(const Bytes& b) {
     std::string r;
-    for (unsigned char c : b) {
+    for (char ch : b) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             r += static_cast<char>(c);
         } else {
@@ -652,8 +654,8 @@ std::string compararFuncoes(const Bytes& b) {
             return "LerXML(String)";
     }
     for (int k = 0; k < 4 && !t.empty(); ++k) {
-        const size_t a = t.size() > 1 ? (b.size() * 7 + k) % t.size() : 0;
-        const String pat = t.substr(a, 1 + k % 3);
+        const size_t a = t.size() > 1 ? (b.size() * 7 + static_cast<size_t>(k)) % t.size() : 0;
+        const String pat = t.substr(a, static_cast<size_t>(1 + k % 3));
         const String novo = k % 2 ? String(u"xy") : String();
         for (int f = 0; f < 4; ++f) {
             const auto flags = static_cast<rtl::ReplaceFlag>(f);
@@ -816,7 +818,7 @@ bool hexRef(String h, Bytes& out) {
             return c - u'A' + 10;
         return -1;
     };
-    for (int i = 1; i < static_cast<int>(h.size()); i += 2) {
+    for (size_t i = 1; i < h.size(); i += 2) {
         const int a = dig(h[i - 1]);
         const int b = dig(h[i]);
         if (a < 0 || b < 0)

@@ -50,6 +50,17 @@ TEST_F(FileIO, ReadAllBytesStopsAtTheLimit) {
     EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "big.xml"), 500000), bytes);
 }
 
+// A file past 2 GiB, sparse so that it takes no room, opens on 32-bit systems too.
+TEST_F(FileIO, ReadAllBytesReadsTheStartOfAFileBeyondTwoGigabytes) {
+    write("huge.xml", "<NFe>");
+    std::error_code ec;
+    fs::resize_file(dir_ / "huge.xml", (std::uintmax_t{1} << 31) + 4096, ec);
+    if (ec) {
+        GTEST_SKIP() << "no sparse file here: " << ec.message();
+    }
+    EXPECT_EQ(rtl::ReadAllBytes(native(dir_ / "huge.xml"), 5), "<NFe>");
+}
+
 TEST_F(FileIO, ReadAllBytesOfAMissingFileRaisesWithTheFullPath) {
     const String path = native(dir_ / "missing.xml");
     EXPECT_THROW_MSG(rtl::ReadAllBytes(path), rtl::EFOpenError,

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -100,6 +104,9 @@ TEST(SysUtils, PlainDecimalsReadAsTheFullReading) {
         u"4503599627370497.5",
         u"9007199254740993",
         u"17976931348623157",
+        u"8.965198", // one division rounded twice misses these by one unit in the last place
+        u"911.5964290796",
+        u"550.1432903388",
         u"+1.5",
         u"--1",
         u"-",
@@ -249,8 +256,10 @@ TEST(SysUtils, RoundHalfEvenSaturates) {
     EXPECT_EQ(rtl::RoundHalfEven(-3.5L), -4);
     EXPECT_EQ(rtl::RoundHalfEven(-3.49L), -3);
     int64_t out = 0;
-    EXPECT_TRUE(rtl::TryRoundHalfEven(9223372036854775807.0L, out));
-    EXPECT_EQ(out, std::numeric_limits<int64_t>::max());
+    if constexpr (std::numeric_limits<long double>::digits >= 63) { // 2^63 - 1 is a long double
+        EXPECT_TRUE(rtl::TryRoundHalfEven(9223372036854775807.0L, out));
+        EXPECT_EQ(out, std::numeric_limits<int64_t>::max());
+    }
     EXPECT_FALSE(rtl::TryRoundHalfEven(9223372036854775807.5L, out)); // rounds to 2^63
     EXPECT_TRUE(rtl::TryRoundHalfEven(-9223372036854775807.5L, out));
     EXPECT_EQ(out, std::numeric_limits<int64_t>::min());
@@ -273,10 +282,13 @@ int64_t roundedByRemainder(long double v) {
 // On halves, values just beside them, both sides of 2^52 (where a double holds no fraction any more but
 // long double still does), and near the ends of the range.
 TEST(SysUtils, RoundHalfEvenAgreesWithTheRemainderRule) {
+    // 2^63 - 1, or the nearest long double below 2^63 where it holds fewer digits.
+    const long double belowTop =
+        0x1p63L - std::ldexp(1.0L, std::max(0, 63 - std::numeric_limits<long double>::digits));
     std::vector<long double> values = {
         0.0L,           -0.0L,          0.49999999999999999L, -0.5000000000000001L, 1e-30L,
         0x1p52L + 0.5L, 0x1p52L + 1.5L, -0x1p52L - 0.5L,      0x1p62L + 0.5L,       -0x1p62L - 1.5L,
-        0x1p63L - 1.0L, -0x1p63L,       12345678901234.5L};
+        belowTop,       -0x1p63L,       12345678901234.5L};
     for (int i = -40; i <= 40; ++i) {
         const long double k = i;
         values.push_back(k / 4);
@@ -290,6 +302,109 @@ TEST(SysUtils, RoundHalfEvenAgreesWithTheRemainderRule) {
         int64_t out = 0;
         ASSERT_TRUE(rtl::TryRoundHalfEven(v, out));
         EXPECT_EQ(out, roundedByRemainder(v));
+    }
+}
+
+// Values whose rounding is decided by the digits that an extended significand keeps and a double loses.
+TEST(SysUtils, ExtendedArithmeticGivesTheSameResultsOnEveryProcessor) {
+    const struct {
+        double d;
+        uint32_t factor;
+        int64_t expected;
+    } times[] = {
+        {0.00005, 10000, 1}, // the double lies just beyond the half, which a double product loses
+        {-0.00005, 10000, -1},
+        {0.00025, 10000, 3},
+        {0.00035, 10000, 3},
+        {1.00085, 10000, 10009},
+        {1.00115, 10000, 10011},
+        {1.0 / 32, 10000, 312}, // an exact half: to even
+        {3.0 / 32, 10000, 938},
+        {922337203685477.0, 10000, 9223372036854770000}, // past 2^53 ten-thousandths
+        {-922337203685477.5, 10000, -9223372036854775000},
+        {1.115, 100, 111},
+        {0.285, 100, 28},
+        {5e-324, 10000, 0},
+    };
+    for (const auto& c : times) {
+        SCOPED_TRACE(c.d);
+        int64_t out = 0;
+        ASSERT_TRUE(rtl::TryRoundHalfEvenTimes(c.d, c.factor, out));
+        EXPECT_EQ(out, c.expected);
+    }
+    int64_t out = 0;
+    for (double d : {922337203685477.6, -922337203685477.6, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(d);
+        EXPECT_FALSE(rtl::TryRoundHalfEvenTimes(d, 10000, out));
+    }
+
+    const struct {
+        int64_t n;
+        double expected;
+    } quotients[] = {
+        {199000, 19.9},
+        {9007199254740995, 900719925474.09949}, // twice rounded, through the extended quotient
+        {9007199254740997, 900719925474.09973},
+        {-9007199254741001, -900719925474.1001},
+        {std::numeric_limits<int64_t>::min(), -922337203685477.5808},
+        {0, 0.0},
+    };
+    for (const auto& c : quotients) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(rtl::ExtendedQuotient(c.n, 10000), c.expected);
+    }
+
+    const struct {
+        int64_t n;
+        double expected;
+    } hundredths[] = {{35, 0.35}, {57, 0.57}, {70, 0.7}, {-57, -0.57}, {1375, 13.75}, {0, 0.0}};
+    for (const auto& c : hundredths) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(rtl::ExtendedHundredths(c.n), c.expected);
+    }
+}
+
+// Where long double is the extended format, the integer arithmetic gives what it gives.
+TEST(SysUtils, ExtendedArithmeticAgreesWithTheExtendedFormat) {
+    if (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "long double is not the extended format here";
+    }
+    std::mt19937_64 rng(20261213);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = rng();
+        double d = 0;
+        switch (i % 3) {
+        case 0:
+            std::memcpy(&d, &bits, sizeof d);
+            break;
+        case 1:
+            d = std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(rng() % 140) - 120);
+            break;
+        default:
+            // Beside a half ten-thousandth.
+            d = std::nextafter((static_cast<double>(bits % 20000000) + 0.5) / 10000.0,
+                               (rng() & 1) != 0 ? 1.0 : -1.0);
+            break;
+        }
+        for (uint32_t factor : {uint32_t{10000}, uint32_t{100}, static_cast<uint32_t>(rng())}) {
+            int64_t got = 0;
+            int64_t expected = 0;
+            const bool fits = rtl::TryRoundHalfEven(static_cast<long double>(d) * factor, expected);
+            ASSERT_EQ(rtl::TryRoundHalfEvenTimes(d, factor, got), fits) << d << " * " << factor;
+            if (fits) {
+                ASSERT_EQ(got, expected) << d << " * " << factor;
+            }
+        }
+        const auto n = static_cast<int64_t>(rng()) >> (rng() % 64);
+        const auto divisor = static_cast<uint32_t>(rng() | 1u);
+        ASSERT_EQ(rtl::ExtendedQuotient(n, 10000),
+                  static_cast<double>(static_cast<long double>(n) / 10000.0L))
+            << n;
+        ASSERT_EQ(rtl::ExtendedQuotient(n, divisor),
+                  static_cast<double>(static_cast<long double>(n) / divisor))
+            << n << " / " << divisor;
+        ASSERT_EQ(rtl::ExtendedHundredths(n), static_cast<double>(static_cast<long double>(n) * 0.01L)) << n;
     }
 }
 
