@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -510,11 +511,7 @@ struct Extended {
 constexpr uint64_t kLow32 = 0xFFFFFFFFu;
 
 int leadingZeros(uint64_t v) {
-    int n = 0;
-    for (uint64_t bit = uint64_t{1} << 63; bit != 0 && (v & bit) == 0; bit >>= 1) {
-        ++n;
-    }
-    return n;
+    return std::countl_zero(v);
 }
 
 // hi:lo * 2^exp, plus a nonzero amount below lo's last bit when sticky, rounded to 64 bits.
@@ -604,14 +601,17 @@ bool TryRoundHalfEvenTimes(double d, uint32_t factor, int64_t& out) {
     if (!std::isfinite(d)) {
         return false;
     }
-    int exp = 0;
-    const double fraction = std::frexp(std::fabs(d), &exp);
-    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    // The double's own fields: its significand times a power of two, exactly.
+    const auto bits = std::bit_cast<uint64_t>(d);
+    const auto field = static_cast<int>((bits >> 52) & 0x7FFu);
+    constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+    const uint64_t significand = field == 0 ? bits & kFraction : (bits & kFraction) | (uint64_t{1} << 52);
+    const int exp = (field == 0 ? 1 : field) - 1075;
     uint64_t hi = 0;
     uint64_t lo = 0;
     multiply(significand, factor, hi, lo);
     uint64_t magnitude = 0;
-    if (!roundToInteger(roundToExtended(hi, lo, exp - 53, false), magnitude)) {
+    if (!roundToInteger(roundToExtended(hi, lo, exp, false), magnitude)) {
         return false;
     }
     const bool negative = std::signbit(d);
