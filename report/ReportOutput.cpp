@@ -97,8 +97,12 @@ QPageLayout layoutOf(const PreparedPage& page) {
     const QSizeF upright =
         wide ? QSizeF(page.PaperHeight, page.PaperWidth) : QSizeF(page.PaperWidth, page.PaperHeight);
     const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+    QPageLayout layout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
+    // A printer takes the mode of the layout it is given, and in the standard mode widens its margins to what
+    // it cannot print and starts the painting there: the page would move by them again.
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
 void setSheet(QPagedPaintDevice& device, const PreparedPage& page) {

@@ -22,8 +22,11 @@ namespace {
 // A printer as a print system presents one: it holds upright A4 sheets, turned by the orientation asked for;
 // it cannot print within a few millimetres of the sheet's edges and refuses a layout whose margins are
 // narrower; its painting starts at the printable area unless told to take the full page. With no
-// unprintable margin it stands for a PDF file, which takes any layout as it is. Each text painted is kept
-// with its place on the sheet.
+// unprintable margin it stands for a PDF file, which takes any layout as it is. A printer that takes sheets
+// of any size, as most drivers declare, behaves as Qt's own print engines do: it holds whether it takes the
+// full page as its layout's mode, and of a layout asked for it takes the sheet, the orientation and the mode,
+// with margins no narrower than what it cannot print unless the mode is the full page. Each text painted is
+// kept with its place on the sheet.
 class SheetPrinterEngine : public QPrintEngine, public QPaintEngine {
 public:
     struct Text {
@@ -36,8 +39,8 @@ public:
     };
     std::vector<Sheet> sheets;
 
-    explicit SheetPrinterEngine(double unprintable)
-        : QPaintEngine(AllFeatures), unprintable_(unprintable),
+    explicit SheetPrinterEngine(double unprintable, bool anySheet = false)
+        : QPaintEngine(AllFeatures), unprintable_(unprintable), anySheet_(anySheet),
           layout_(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                   QMarginsF(unprintable, unprintable, unprintable, unprintable), QPageLayout::Millimeter,
                   QMarginsF(unprintable, unprintable, unprintable, unprintable)) {}
@@ -46,6 +49,18 @@ public:
         const QMarginsF unprintable(unprintable_, unprintable_, unprintable_, unprintable_);
         switch (key) {
         case PPK_QPageLayout: {
+            if (anySheet_) {
+                const QPageLayout asked = value.value<QPageLayout>();
+                const QMarginsF m = asked.margins(QPageLayout::Millimeter);
+                const bool full = asked.mode() == QPageLayout::FullPageMode;
+                const auto clamp = [&](double v) { return full ? v : std::max(v, unprintable_); };
+                layout_ = QPageLayout(
+                    asked.pageSize(), asked.orientation(),
+                    QMarginsF(clamp(m.left()), clamp(m.top()), clamp(m.right()), clamp(m.bottom())),
+                    QPageLayout::Millimeter, unprintable);
+                layout_.setMode(asked.mode());
+                break;
+            }
             // A layout is taken whole or not at all: its sheet must be one the printer holds, and its
             // margins no narrower than what the printer cannot print.
             const QPageLayout asked = value.value<QPageLayout>();
@@ -58,12 +73,26 @@ public:
         }
         case PPK_QPageSize: {
             const QPageSize asked = value.value<QPageSize>();
+            if (anySheet_) {
+                const QPageLayout::Mode mode = layout_.mode();
+                layout_ = QPageLayout(asked, layout_.orientation(), layout_.margins(QPageLayout::Millimeter),
+                                      QPageLayout::Millimeter, unprintable);
+                layout_.setMode(mode);
+                break;
+            }
             layout_ = QPageLayout(holds(asked) ? QPageSize(QPageSize::A4) : asked, layout_.orientation(),
                                   unprintable, QPageLayout::Millimeter, unprintable);
             break;
         }
         case PPK_Orientation:
             layout_.setOrientation(static_cast<QPageLayout::Orientation>(value.toInt()));
+            break;
+        case PPK_FullPage:
+            if (anySheet_) {
+                layout_.setMode(value.toBool() ? QPageLayout::FullPageMode : QPageLayout::StandardMode);
+                break;
+            }
+            properties_[key] = value;
             break;
         default:
             properties_[key] = value;
@@ -74,7 +103,7 @@ public:
         case PPK_QPageLayout:
             return QVariant::fromValue(layout_);
         case PPK_FullPage:
-            return properties_.value(key, false);
+            return fullPage();
         case PPK_Resolution:
             return kResolution;
         case PPK_SupportsMultipleCopies:
@@ -136,7 +165,7 @@ public:
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         QPointF at = state->transform().map(p) * (25.4 / kResolution);
-        if (!properties_.value(PPK_FullPage, false).toBool())
+        if (!fullPage())
             at += layout_.paintRect(QPageLayout::Millimeter).topLeft();
         sheets.back().texts.push_back({item.text(), at});
     }
@@ -150,12 +179,16 @@ private:
         const QSizeF mm = size.size(QPageSize::Millimeter);
         return std::abs(mm.width() - 210) < 0.5 && std::abs(mm.height() - 297) < 0.5;
     }
+    bool fullPage() const {
+        return anySheet_ ? layout_.mode() == QPageLayout::FullPageMode
+                         : properties_.value(PPK_FullPage, false).toBool();
+    }
     QRect paintRect() const {
-        return properties_.value(PPK_FullPage, false).toBool() ? layout_.fullRectPixels(kResolution)
-                                                               : layout_.paintRectPixels(kResolution);
+        return fullPage() ? layout_.fullRectPixels(kResolution) : layout_.paintRectPixels(kResolution);
     }
 
     double unprintable_;
+    bool anySheet_;
     QPageLayout layout_;
     QPrinter::PrinterState state_ = QPrinter::Idle;
     QMap<PrintEnginePropertyKey, QVariant> properties_;
@@ -168,8 +201,9 @@ public:
     }
 };
 
-std::vector<SheetPrinterEngine::Sheet> printed(const PreparedReport& report, double unprintable) {
-    SheetPrinterEngine engine(unprintable);
+std::vector<SheetPrinterEngine::Sheet> printed(const PreparedReport& report, double unprintable,
+                                               bool anySheet = false) {
+    SheetPrinterEngine engine(unprintable, anySheet);
     {
         SheetPrinter printer(engine);
         printReport(report, printer);
@@ -213,20 +247,23 @@ TEST(Printer, PrintsEachPageWhereThePdfFileHasIt) {
         }
 
         const auto file = printed(report, 0);
-        const auto paper = printed(report, 6.35);
         ASSERT_EQ(file.size(), 1u);
-        ASSERT_EQ(paper.size(), 1u);
         EXPECT_NEAR(file[0].size.width(), c.width, 0.5);
         EXPECT_NEAR(file[0].size.height(), c.height, 0.5);
-        EXPECT_NEAR(paper[0].size.width(), c.width, 0.5) << "the sheet lies as the page does";
-        EXPECT_NEAR(paper[0].size.height(), c.height, 0.5);
-        ASSERT_EQ(paper[0].texts.size(), file[0].texts.size());
         ASSERT_EQ(file[0].texts.size(), std::size(memos));
-        for (size_t i = 0; i < file[0].texts.size(); ++i) {
-            SCOPED_TRACE(file[0].texts[i].text.toStdString());
-            EXPECT_EQ(paper[0].texts[i].text, file[0].texts[i].text);
-            EXPECT_NEAR(paper[0].texts[i].at.x(), file[0].texts[i].at.x(), 0.1);
-            EXPECT_NEAR(paper[0].texts[i].at.y(), file[0].texts[i].at.y(), 0.1);
+        for (const bool anySheet : {false, true}) {
+            SCOPED_TRACE(anySheet ? "a printer that takes sheets of any size" : "a printer of A4 sheets");
+            const auto paper = printed(report, 6.35, anySheet);
+            ASSERT_EQ(paper.size(), 1u);
+            EXPECT_NEAR(paper[0].size.width(), c.width, 0.5) << "the sheet lies as the page does";
+            EXPECT_NEAR(paper[0].size.height(), c.height, 0.5);
+            ASSERT_EQ(paper[0].texts.size(), file[0].texts.size());
+            for (size_t i = 0; i < file[0].texts.size(); ++i) {
+                SCOPED_TRACE(file[0].texts[i].text.toStdString());
+                EXPECT_EQ(paper[0].texts[i].text, file[0].texts[i].text);
+                EXPECT_NEAR(paper[0].texts[i].at.x(), file[0].texts[i].at.x(), 0.1);
+                EXPECT_NEAR(paper[0].texts[i].at.y(), file[0].texts[i].at.y(), 0.1);
+            }
         }
     }
 }
