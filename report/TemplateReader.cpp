@@ -301,6 +301,9 @@ QByteArray inflateTemplate(const QByteArray& compressed) {
             break;
     }
     inflateEnd(&z);
+    // Past the bound the stream is whole as far as it was read: the file is not damaged but too large.
+    if (out.size() > kMaxInflated)
+        throw ReportError(QStringLiteral("The template is too large"));
     if (rc != Z_STREAM_END)
         throw ReportError(QStringLiteral("The compressed template is damaged"));
     return out;

@@ -33,6 +33,31 @@ QByteArray gzipped(const QByteArray& bytes) {
     return out;
 }
 
+// `bytes` and then `blanks` blanks, compressed a piece at a time: the blanks are never held whole.
+QByteArray gzippedWithBlanks(const QByteArray& bytes, qsizetype blanks) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    const QByteArray piece(qsizetype{1} << 20, ' ');
+    char buffer[65536];
+    const auto feed = [&](const QByteArray& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = static_cast<uInt>(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    feed(bytes, Z_NO_FLUSH);
+    for (; blanks > piece.size(); blanks -= piece.size())
+        feed(piece, Z_NO_FLUSH);
+    feed(piece.left(blanks), Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
 } // namespace
 
 // Texts are UTF-8 (or Windows-1252 when they are not valid UTF-8); every other attribute is Windows-1252.
@@ -152,6 +177,9 @@ TEST(TemplateReader, TemplateOfMoreElementsAndAttributesThanAnyListHoldsIsTooLar
         {"elements past the bound", page(0, kMaxXmlItems - 2, "<a/>"), true},
         {"compressed attributes past the bound", gzipped(page(kMaxXmlItems, 0, "")), true},
         {"compressed elements past the bound", gzipped(page(0, kMaxXmlItems / 2, "<a b=\"\"/>")), true},
+        // Whole and well formed, only longer once inflated than any template is.
+        {"compressed file of more bytes than the reader inflates",
+         gzippedWithBlanks(page(0, 0, ""), qsizetype{257} * 1024 * 1024), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
