@@ -601,6 +601,15 @@ TEST(Preparation, PageHeaderChildAfterATallTitleIsPrintedOncePerPage) {
     EXPECT_EQ(bandNames(r.Pages[1]), names({"PH", "PC", "M"}));
 }
 
+// Variables from v<first> holding value, each next one the one before it joined to itself, up to v<last>.
+std::string doublingVariables(int first, const std::string& value, int last) {
+    std::string vars = "<item Name=\"v" + std::to_string(first) + "\" Value=\"" + value + "\"/>";
+    for (int k = first + 1; k <= last; ++k)
+        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
+                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    return vars;
+}
+
 TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
     // Each variable names the one before it twice: followed naively, v30 takes 2^29 lookups.
     struct Case {
@@ -614,10 +623,7 @@ TEST(Preparation, VariablesNamingEachOtherTwiceStayCheap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string vars = std::string(R"(<item Name="v1" Value=")") + c.first + R"("/>)";
-        for (int k = 2; k <= 30; ++k)
-            vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
-                    "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+        const std::string vars = doublingVariables(1, c.first, 30);
         const std::string xml = "<TfrxReport><Variables>" + vars +
                                 R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
           <TfrxMemoView Name="M" Text="[v30]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
@@ -643,10 +649,7 @@ TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
         {"one row", 1, false},
         {"many rows", 40, true},
     };
-    std::string vars = R"(<item Name="v0" Value="'x'"/>)";
-    for (int k = 1; k <= 23; ++k)
-        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
-                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    const std::string vars = doublingVariables(0, "'x'", 23);
     const std::string xml = "<TfrxReport><Variables>" + vars +
                             R"(</Variables><TfrxReportPage><TfrxMasterData Name="D" Height="20" DataSet="ds">
           <TfrxMemoView Name="M" Text="[v23]"/></TfrxMasterData></TfrxReportPage></TfrxReport>)";
@@ -679,10 +682,7 @@ TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
         {"a few products", 3, false},
         {"many products", 40, true},
     };
-    std::string vars = R"(<item Name="v0" Value="'0'"/>)";
-    for (int k = 1; k <= 23; ++k)
-        vars += "<item Name=\"v" + std::to_string(k) + "\" Value=\"&#60;v" + std::to_string(k - 1) +
-                "&#62; + &#60;v" + std::to_string(k - 1) + "&#62;\"/>";
+    const std::string vars = doublingVariables(0, "'0'", 23);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string product = "v23";
