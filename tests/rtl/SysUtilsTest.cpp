@@ -328,7 +328,9 @@ TEST(SysUtils, ExtendedArithmeticGivesTheSameResultsOnEveryProcessor) {
         // A product of more than 64 bits lying exactly between two extended values: to the even one.
         {-0x1.5f2b97fe85dc2p+49, 9573, -7392573393667047665},
         {0x1.c153616cb98d2p+46, 33996, 4198836081377159230},
-        {-0x1p63, 1, std::numeric_limits<int64_t>::min()}, // the lowest integer is in range
+        // The ends of the range are in it.
+        {-0x1p63, 1, std::numeric_limits<int64_t>::min()},
+        {142123242012031.0, 64897, std::numeric_limits<int64_t>::max()},
     };
     for (const auto& c : times) {
         SCOPED_TRACE(c.d);
