@@ -325,6 +325,12 @@ TEST(SysUtils, ExtendedArithmeticGivesTheSameResultsOnEveryProcessor) {
         {1.115, 100, 111},
         {0.285, 100, 28},
         {5e-324, 10000, 0},
+        // A product of more than 64 bits lying exactly between two extended values: to the even one.
+        {-0x1.5f2b97fe85dc2p+49, 9573, -7392573393667047665},
+        {0x1.c153616cb98d2p+46, 33996, 4198836081377159230},
+        // The ends of the range are in it.
+        {-0x1p63, 1, std::numeric_limits<int64_t>::min()},
+        {142123242012031.0, 64897, std::numeric_limits<int64_t>::max()},
     };
     for (const auto& c : times) {
         SCOPED_TRACE(c.d);
@@ -342,6 +348,7 @@ TEST(SysUtils, ExtendedArithmeticGivesTheSameResultsOnEveryProcessor) {
     const struct {
         int64_t n;
         double expected;
+        uint32_t divisor = 10000;
     } quotients[] = {
         {199000, 19.9},
         {9007199254740995, 900719925474.09949}, // twice rounded, through the extended quotient
@@ -349,16 +356,27 @@ TEST(SysUtils, ExtendedArithmeticGivesTheSameResultsOnEveryProcessor) {
         {-9007199254741001, -900719925474.1001},
         {std::numeric_limits<int64_t>::min(), -922337203685477.5808},
         {0, 0.0},
+        {21990232555519999, 0x1p41}, // rounds up to the next power of two
+        // The extended quotient ends in exactly a half of its last bit, with a remainder below it.
+        {4611686019765900799, 0x1.ffffe00680401p+30, 2147485695},
     };
     for (const auto& c : quotients) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(rtl::ExtendedQuotient(c.n, 10000), c.expected);
+        EXPECT_EQ(rtl::ExtendedQuotient(c.n, c.divisor), c.expected);
     }
 
     const struct {
         int64_t n;
         double expected;
-    } hundredths[] = {{35, 0.35}, {57, 0.57}, {70, 0.7}, {-57, -0.57}, {1375, 13.75}, {0, 0.0}};
+    } hundredths[] = {{35, 0.35},
+                      {57, 0.57},
+                      {70, 0.7},
+                      {-57, -0.57},
+                      {1375, 13.75},
+                      {0, 0.0},
+                      {50, 0.5},                                    // the product rounds up to a power of two
+                      {28147497671065599, 0x1p48},                  // the double rounds up to a power of two
+                      {419239277518799025, 0x1.dc9eb043f7c2cp+51}}; // decided by the constant's last bit
     for (const auto& c : hundredths) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(rtl::ExtendedHundredths(c.n), c.expected);
