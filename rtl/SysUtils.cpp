@@ -510,10 +510,6 @@ struct Extended {
 
 constexpr uint64_t kLow32 = 0xFFFFFFFFu;
 
-int leadingZeros(uint64_t v) {
-    return std::countl_zero(v);
-}
-
 // hi:lo * 2^exp, plus a nonzero amount below lo's last bit when sticky, rounded to 64 bits.
 Extended roundToExtended(uint64_t hi, uint64_t lo, int exp, bool sticky) {
     if (hi == 0) {
@@ -521,10 +517,10 @@ Extended roundToExtended(uint64_t hi, uint64_t lo, int exp, bool sticky) {
         if (lo == 0) {
             return {};
         }
-        const int z = leadingZeros(lo);
+        const int z = std::countl_zero(lo);
         return {lo << z, exp - z};
     }
-    const int drop = 64 - leadingZeros(hi); // 1 to 64 bits of lo go
+    const int drop = 64 - std::countl_zero(hi); // 1 to 64 bits of lo go
     uint64_t q = drop == 64 ? hi : (hi << (64 - drop)) | (lo >> drop);
     const uint64_t dropped = drop == 64 ? lo : lo & ((uint64_t{1} << drop) - 1);
     const uint64_t half = uint64_t{1} << (drop - 1);
@@ -630,7 +626,7 @@ double ExtendedQuotient(int64_t n, uint32_t divisor) {
     }
     // The dividend shifted to the top of 64 bits, then 64 zero bits below: at least 96 bits of quotient,
     // and the remainder tells whether anything is left below them.
-    const int z = leadingZeros(a);
+    const int z = std::countl_zero(a);
     const uint64_t top = a << z;
     const std::array<uint64_t, 4> limbs = {top >> 32, top & kLow32, 0, 0};
     std::array<uint64_t, 4> quotient{};
