@@ -7,9 +7,12 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStringList>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -156,6 +159,17 @@ std::vector<int> pageSequence(const PreparedReport& report, int from, int to, in
     return pages;
 }
 
+// Whether the job goes to the print system with its own order to print the pages last first.
+bool serverReverses(QPrinter& printer) {
+    // Qt's print system engines keep the job's own options, name and value in turn, under this key.
+    constexpr auto kCupsOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+    const QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == QLatin1String("outputorder") && options[i + 1] == QLatin1String("reverse"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void renderPages(const PreparedReport& report, QPagedPaintDevice& device, int from, int to) {
@@ -168,9 +182,13 @@ void printReport(const PreparedReport& report, QPrinter& printer) {
     printer.setFullPage(true);
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    renderSequence(report, printer,
-                   pageSequence(report, range ? printer.fromPage() : 0, range ? printer.toPage() : 0, copies,
-                                printer.collateCopies()));
+    std::vector<int> pages = pageSequence(report, range ? printer.fromPage() : 0,
+                                          range ? printer.toPage() : 0, copies, printer.collateCopies());
+    // The print dialog's reverse order reaches the printer only as this setting, which neither Qt's print
+    // system printers nor its PDF file act on; a print system told to reverse the job itself does it there.
+    if (printer.pageOrder() == QPrinter::LastPageFirst && !serverReverses(printer))
+        std::reverse(pages.begin(), pages.end());
+    renderSequence(report, printer, pages);
 }
 
 void PdfExport::exportReport(const PreparedReport& report, const QString& path) const {

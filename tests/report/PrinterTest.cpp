@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace report;
@@ -265,5 +266,48 @@ TEST(Printer, PrintsEachPageWhereThePdfFileHasIt) {
                 EXPECT_NEAR(paper[0].texts[i].at.y(), file[0].texts[i].at.y(), 0.1);
             }
         }
+    }
+}
+
+// The print dialog's reverse order reaches the printer only as its page order, which the printer itself does
+// not act on: the report gives it the pages last first, within the range asked for and with each copy it
+// makes.
+TEST(Printer, PrintsThePagesLastFirstWhenAskedTo) {
+    reporttest::app();
+    PreparedReport report;
+    for (int n = 1; n <= 3; ++n) {
+        PreparedPage& page = report.Pages.emplace_back();
+        PreparedObject memo;
+        memo.Rect = QRectF(0, 0, 100, 20);
+        memo.Text = QStringLiteral("P%1").arg(n);
+        page.Objects.push_back(memo);
+    }
+    const struct {
+        const char* name;
+        QPrinter::PageOrder order;
+        int from, to;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"first first", QPrinter::FirstPageFirst, 0, 0, {"P1", "P2", "P3"}},
+        {"last first", QPrinter::LastPageFirst, 0, 0, {"P3", "P2", "P1"}},
+        {"last first of a range", QPrinter::LastPageFirst, 2, 3, {"P3", "P2"}},
+        {"last first of one page", QPrinter::LastPageFirst, 2, 2, {"P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetPrinterEngine engine(6.35, true);
+        {
+            SheetPrinter printer(engine);
+            printer.setPageOrder(c.order);
+            if (c.from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+            }
+            printReport(report, printer);
+        }
+        std::vector<std::string> pages;
+        for (const auto& sheet : engine.sheets)
+            pages.push_back(sheet.texts.empty() ? std::string() : sheet.texts.front().text.toStdString());
+        EXPECT_EQ(pages, c.pages);
     }
 }
