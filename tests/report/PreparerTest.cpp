@@ -672,26 +672,32 @@ TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
 }
 
 TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
-    // v23 holds 8M zeros, built once; each product reads it as a number again, seconds each here.
+    // v23 holds 8M zeros (or blanks, read as no number), built once; each product or negation reads it as a
+    // number again, seconds each here.
     struct Case {
         const char* name;
-        int factors;
+        const char* first; // the text v23 doubles
+        const char* term;
+        const char* joiner;
+        int terms;
         bool fails;
     };
     const Case cases[] = {
-        {"a few products", 3, false},
-        {"many products", 40, true},
+        {"a few products", "'0'", "v23", " * ", 3, false},
+        {"many products", "'0'", "v23", " * ", 40, true},
+        {"a few negations", "' '", "-v23", " + ", 3, false},
+        {"many negations", "' '", "-v23", " + ", 40, true},
     };
-    const std::string vars = doublingVariables(0, "'0'", 23);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string product = "v23";
-        for (int i = 1; i < c.factors; ++i)
-            product += " * v23";
+        const std::string vars = doublingVariables(0, c.first, 23);
+        std::string expression = c.term;
+        for (int i = 1; i < c.terms; ++i)
+            expression += c.joiner + std::string(c.term);
         const std::string xml = "<TfrxReport><Variables>" + vars +
                                 R"(</Variables><TfrxReportPage><TfrxReportTitle Name="T" Height="20">
           <TfrxMemoView Name="M" Text="[)" +
-                                product + R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
+                                expression + R"(]"/></TfrxReportTitle></TfrxReportPage></TfrxReport>)";
         ListDataSet ds;
         if (!c.fails) {
             const PreparedReport r = prepare(xml.c_str(), ds);
@@ -704,7 +710,7 @@ TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
         } catch (const ReportError& e) {
             EXPECT_EQ(e.message(),
                       QStringLiteral("M: error in expression \"%1\": the report's texts grow too long")
-                          .arg(QString::fromStdString(product)));
+                          .arg(QString::fromStdString(expression)));
         }
     }
 }

@@ -117,3 +117,23 @@ TEST(PreviewMouse, ClickingAThumbnailGoesToItsPage) {
         EXPECT_EQ(s.outline()->currentRow(), 3);
     }
 }
+
+// The highlighted thumbnail, clicked again once the view has moved within its page, brings the page back to
+// where a click on it puts it.
+TEST(PreviewMouse, ClickingTheHighlightedThumbnailAgainReturnsToItsPage) {
+    TenPages s;
+    s.preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(s.outline()->count(), 10);
+    s.clickThumbnail(3);
+    ASSERT_EQ(s.preview.currentPage(), 3);
+    const int top = s.pages()->verticalScrollBar()->value();
+    s.wheelDown(1);
+    ASSERT_EQ(s.preview.currentPage(), 3);
+    ASSERT_EQ(s.outline()->currentRow(), 3);
+    ASSERT_GT(s.pages()->verticalScrollBar()->value(), top);
+
+    s.clickThumbnail(3);
+    EXPECT_EQ(s.preview.currentPage(), 3);
+    EXPECT_EQ(s.pages()->verticalScrollBar()->value(), top);
+}

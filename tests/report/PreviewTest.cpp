@@ -465,6 +465,45 @@ TEST(Preview, OutlineOfALongReportPaintsOnlyTheThumbnailsInSight) {
     }
 }
 
+TEST(Preview, EachThumbnailShowsItsOwnPage) {
+    // Only the third of four pages holds the dark box: its thumbnail alone shows it.
+    reporttest::app();
+    constexpr int kPages = 4, kMarked = 2;
+    PreparedReport r;
+    r.Pages.resize(kPages);
+    PreparedObject box;
+    box.Kind = ObjectKind::Shape;
+    box.Rect = QRectF(0, 0, 300, 400);
+    box.Filled = true;
+    box.Fill = qRgb(0, 0, 0);
+    r.Pages[kMarked].Objects.push_back(box);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("marcada.rpp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    savePreparedReport(r, f);
+    f.close();
+    ReportPreview preview(nullptr);
+    preview.openPrepared(f.fileName());
+    preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
+    auto* outline = preview.findChild<QListWidget*>(QStringLiteral("outline"));
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->count(), kPages);
+    // Asked for smaller than its box, a thumbnail shows the whole page smaller: the box covers its top left
+    // part alone.
+    for (const QSize size : {outline->iconSize(), outline->iconSize() / 2}) {
+        for (int n = 0; n < kPages; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << "page " << n << " at " << size.width() << "x" << size.height());
+            const QImage thumbnail = outline->item(n)->icon().pixmap(size).toImage();
+            ASSERT_FALSE(thumbnail.isNull());
+            EXPECT_EQ(qGray(thumbnail.pixel(thumbnail.width() / 5, thumbnail.height() / 5)) < 100,
+                      n == kMarked);
+            EXPECT_EQ(thumbnail.pixel(thumbnail.width() * 3 / 5, thumbnail.height() * 3 / 5),
+                      qRgb(255, 255, 255));
+        }
+    }
+}
+
 TEST(Preview, SavingAsPdfReplacesAFileWithoutAskingAndAPreparedReportAsks) {
     ExampleReport example(1);
     ReportPreview preview(&example.report);

@@ -37,6 +37,7 @@ public:
     struct Sheet {
         QSizeF size; // millimetres, as the sheet lies
         std::vector<Text> texts;
+        bool held = false; // one of the printer's own upright sheets, turned or not
     };
     std::vector<Sheet> sheets;
 
@@ -122,7 +123,7 @@ public:
         }
     }
     bool newPage() override {
-        sheets.push_back({layout_.fullRect(QPageLayout::Millimeter).size(), {}});
+        sheets.push_back({layout_.fullRect(QPageLayout::Millimeter).size(), {}, holds(layout_.pageSize())});
         return true;
     }
     bool abort() override { return false; }
@@ -222,10 +223,11 @@ TEST(Printer, PrintsEachPageWhereThePdfFileHasIt) {
         const char* name;
         double width, height;
         bool landscape;
+        bool a4; // the printer's own sheet is asked for
     };
-    const Case cases[] = {{"upright A4", 210, 297, false},
-                          {"turned A4", 297, 210, true},
-                          {"sheet the printer does not hold", 215.9, 219.5, false}};
+    const Case cases[] = {{"upright A4", 210, 297, false, true},
+                          {"turned A4", 297, 210, true, true},
+                          {"sheet the printer does not hold", 215.9, 219.5, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PreparedReport report;
@@ -258,6 +260,7 @@ TEST(Printer, PrintsEachPageWhereThePdfFileHasIt) {
             ASSERT_EQ(paper.size(), 1u);
             EXPECT_NEAR(paper[0].size.width(), c.width, 0.5) << "the sheet lies as the page does";
             EXPECT_NEAR(paper[0].size.height(), c.height, 0.5);
+            EXPECT_EQ(paper[0].held, c.a4) << "the sheet is asked for upright, turned by the orientation";
             ASSERT_EQ(paper[0].texts.size(), file[0].texts.size());
             for (size_t i = 0; i < file[0].texts.size(); ++i) {
                 SCOPED_TRACE(file[0].texts[i].text.toStdString());
