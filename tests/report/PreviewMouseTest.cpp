@@ -31,13 +31,9 @@ struct TenPages {
     TenPages() {
         PreparedReport r;
         r.Pages.resize(10);
-        QFile f(dir.filePath(QStringLiteral("dez.rpp")));
-        if (f.open(QIODevice::WriteOnly))
-            savePreparedReport(r, f);
-        f.close();
         preview.resize(800, 600);
         preview.show();
-        preview.openPrepared(f.fileName());
+        reporttest::openPages(preview, r, dir.filePath(QStringLiteral("dez.rpp")));
         preview.setZoom(1.0);
         QApplication::processEvents();
     }

@@ -340,14 +340,10 @@ TEST(Preview, EveryPageOfALongReportIsReachable) {
         memo.Text = QStringLiteral("ULTIMA");
         many.Pages.back().Objects.push_back(memo);
         QTemporaryDir dir;
-        QFile f(dir.filePath(QStringLiteral("muitas.rpp")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        savePreparedReport(many, f);
-        f.close();
         ReportPreview preview(nullptr);
         preview.resize(800, 600);
         preview.show();
-        preview.openPrepared(f.fileName());
+        ASSERT_TRUE(reporttest::openPages(preview, many, dir.filePath(QStringLiteral("muitas.rpp"))));
         const int last = count - 1;
         for (double zoom : {1.0, 8.0}) {
             SCOPED_TRACE(zoom);
@@ -396,12 +392,8 @@ TEST(Preview, OutlineThumbnailsFitTheirBox) {
             p.LeftMargin = p.RightMargin = p.TopMargin = p.BottomMargin = 0;
         }
         QTemporaryDir dir;
-        QFile f(dir.filePath(QStringLiteral("estreitas.rpp")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        savePreparedReport(r, f);
-        f.close();
         ReportPreview preview(nullptr);
-        preview.openPrepared(f.fileName());
+        ASSERT_TRUE(reporttest::openPages(preview, r, dir.filePath(QStringLiteral("estreitas.rpp"))));
         preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
         auto* outline = preview.findChild<QListWidget*>(QStringLiteral("outline"));
         ASSERT_TRUE(outline);
@@ -440,12 +432,8 @@ TEST(Preview, OutlineOfALongReportPaintsOnlyTheThumbnailsInSight) {
         p.Objects.push_back(box);
     }
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("longo.rpp")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    savePreparedReport(r, f);
-    f.close();
     ReportPreview preview(nullptr);
-    preview.openPrepared(f.fileName());
+    ASSERT_TRUE(reporttest::openPages(preview, r, dir.filePath(QStringLiteral("longo.rpp"))));
     preview.show();
     QCoreApplication::processEvents();
     const qint64 before = residentBytes();
@@ -478,12 +466,8 @@ TEST(Preview, EachThumbnailShowsItsOwnPage) {
     box.Fill = qRgb(0, 0, 0);
     r.Pages[kMarked].Objects.push_back(box);
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("marcada.rpp")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    savePreparedReport(r, f);
-    f.close();
     ReportPreview preview(nullptr);
-    preview.openPrepared(f.fileName());
+    ASSERT_TRUE(reporttest::openPages(preview, r, dir.filePath(QStringLiteral("marcada.rpp"))));
     preview.findChild<QAction*>(QStringLiteral("pbOutline"))->trigger();
     auto* outline = preview.findChild<QListWidget*>(QStringLiteral("outline"));
     ASSERT_TRUE(outline);
@@ -560,13 +544,9 @@ struct SmallPages {
         memo.Rect = QRectF(0, 0, 300, 20);
         memo.Text = lastText;
         r.Pages.back().Objects.push_back(memo);
-        QFile f(dir.filePath(QStringLiteral("dez.rpp")));
-        if (f.open(QIODevice::WriteOnly))
-            savePreparedReport(r, f);
-        f.close();
         preview.resize(800, 600);
         preview.show();
-        preview.openPrepared(f.fileName());
+        reporttest::openPages(preview, r, dir.filePath(QStringLiteral("dez.rpp")));
         preview.setZoom(0.25);
         QApplication::processEvents();
     }

@@ -1,6 +1,8 @@
 #pragma once
 // What the report tests share: a Qt application for fonts and widgets, and an in-memory data set.
+#include "report/PreparedReport.h"
 #include "report/ReportDataSet.h"
+#include "report/ReportPreview.h"
 #include "report/ReportSettings.h"
 
 #include <QApplication>
@@ -80,5 +82,18 @@ public:
         return ds;
     }
 };
+
+// Shows pages in a preview as a saved prepared report is opened: written to the file at path, then opened.
+// False when the file cannot be written.
+inline bool openPages(report::ReportPreview& preview, const report::PreparedReport& pages,
+                      const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    report::savePreparedReport(pages, f);
+    f.close();
+    preview.openPrepared(path);
+    return true;
+}
 
 } // namespace reporttest
