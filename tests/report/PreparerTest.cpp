@@ -58,6 +58,16 @@ PreparedReport prepare(const char* xml, ListDataSet& ds) {
                          QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
 }
 
+// The message of the error preparation raises, or "no error" when it prepares the report.
+QString preparationError(const char* xml, ListDataSet& ds) {
+    try {
+        prepare(xml, ds);
+        return QStringLiteral("no error");
+    } catch (const ReportError& e) {
+        return e.message();
+    }
+}
+
 // The bands on a page of 100 x 100 mm, prepared over an empty data set.
 PreparedReport prepareBands(const std::string& bands) {
     ListDataSet ds;
@@ -223,13 +233,9 @@ TEST(Preparation, RowCountWithoutADataSetIsBounded) {
             c.rowCount + (c.dataSet ? R"(" DataSet="ds)" : "") + R"("/></TfrxReportPage></TfrxReport>)";
         ListDataSet ds = ListDataSet::withRows(3);
         if (c.bands == 0) {
-            try {
-                prepare(xml.c_str(), ds);
-                ADD_FAILURE() << "no error";
-            } catch (const ReportError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("MasterData1: RowCount %1 is too large")
-                                           .arg(QString::fromUtf8(c.rowCount)));
-            }
+            EXPECT_EQ(
+                preparationError(xml.c_str(), ds),
+                QStringLiteral("MasterData1: RowCount %1 is too large").arg(QString::fromUtf8(c.rowCount)));
             continue;
         }
         const PreparedReport r = prepare(xml.c_str(), ds);
@@ -286,12 +292,7 @@ TEST(Preparation, ErrorsNameTheMemoAndTheExpression) {
         const std::string xml =
             std::string("<TfrxReport><TfrxReportPage>") + c.body + "</TfrxReportPage></TfrxReport>";
         ListDataSet ds;
-        try {
-            prepare(xml.c_str(), ds);
-            ADD_FAILURE() << "no error";
-        } catch (const ReportError& e) {
-            EXPECT_EQ(e.message().toStdString(), c.message);
-        }
+        EXPECT_EQ(preparationError(xml.c_str(), ds).toStdString(), c.message);
     }
 }
 
@@ -661,13 +662,8 @@ TEST(Preparation, TextsBuiltAnewOnEveryRowFailOnceTheyOutgrowTheReport) {
             EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M").size(), size_t{1} << 23);
             continue;
         }
-        try {
-            prepare(xml.c_str(), ds);
-            ADD_FAILURE() << "no error";
-        } catch (const ReportError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("M: error in expression \"v23\": the report's texts grow too long"));
-        }
+        EXPECT_EQ(preparationError(xml.c_str(), ds),
+                  QStringLiteral("M: error in expression \"v23\": the report's texts grow too long"));
     }
 }
 
@@ -704,14 +700,9 @@ TEST(Preparation, TextReadAsANumberOverAndOverFailsOnceItOutgrowsTheReport) {
             EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), "0");
             continue;
         }
-        try {
-            prepare(xml.c_str(), ds);
-            ADD_FAILURE() << "no error";
-        } catch (const ReportError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("M: error in expression \"%1\": the report's texts grow too long")
-                          .arg(QString::fromStdString(expression)));
-        }
+        EXPECT_EQ(preparationError(xml.c_str(), ds),
+                  QStringLiteral("M: error in expression \"%1\": the report's texts grow too long")
+                      .arg(QString::fromStdString(expression)));
     }
 }
 
@@ -772,13 +763,9 @@ TEST(Preparation, VariablesChainingLongSumsFailInsteadOfOverflowingTheStack) {
             const PreparedReport r = prepare(xml.c_str(), ds);
             EXPECT_EQ(memoText(r.Pages[0].Bands[0], "M"), c.expected);
         } else {
-            try {
-                prepare(xml.c_str(), ds);
-                ADD_FAILURE() << "no error";
-            } catch (const ReportError& e) {
-                EXPECT_NE(e.message().indexOf(QStringLiteral("expression nested too deeply")), -1)
-                    << e.message().toStdString().substr(0, 200);
-            }
+            const QString error = preparationError(xml.c_str(), ds);
+            EXPECT_NE(error.indexOf(QStringLiteral("expression nested too deeply")), -1)
+                << error.toStdString().substr(0, 200);
         }
     }
 }
@@ -825,15 +812,10 @@ TEST(Preparation, VariableThatCannotBeReadFailsOnlyWhereItIsUsed) {
 
     std::string used(xml);
     used.replace(used.find("[Page#]"), 7, "[periodo]");
-    try {
-        prepare(used.c_str(), ds);
-        ADD_FAILURE() << "no error";
-    } catch (const ReportError& e) {
-        EXPECT_EQ(e.message().toStdString(),
-                  "M: error in expression \"periodo\": periodo: error in expression "
-                  "\"FormatDateTime('mm/yyyy', Date)\": unknown function "
-                  "\"FormatDateTime\"");
-    }
+    EXPECT_EQ(preparationError(used.c_str(), ds).toStdString(),
+              "M: error in expression \"periodo\": periodo: error in expression "
+              "\"FormatDateTime('mm/yyyy', Date)\": unknown function "
+              "\"FormatDateTime\"");
 }
 
 TEST(Preparation, AggregateThatCannotAddARowNamesItsMemoAndExpression) {
@@ -844,15 +826,9 @@ TEST(Preparation, AggregateThatCannotAddARowNamesItsMemoAndExpression) {
       </TfrxFooter>
     </TfrxReportPage></TfrxReport>)";
     ListDataSet ds = ListDataSet::withRows(1);
-    try {
-        prepare(xml, ds);
-        ADD_FAILURE() << "no error";
-    } catch (const ReportError& e) {
-        EXPECT_EQ(
-            e.message().toStdString(),
-            "Total: error in expression \"SUM(<ds.\"Fantasia\"> * 2, MasterData1)\": \"LOJA EXEMPLO LTDA\" "
-            "is not a number");
-    }
+    EXPECT_EQ(preparationError(xml, ds).toStdString(),
+              "Total: error in expression \"SUM(<ds.\"Fantasia\"> * 2, MasterData1)\": \"LOJA EXEMPLO LTDA\" "
+              "is not a number");
 }
 
 TEST(Preparation, AggregateFlagsBeyondAWholeNumberAreNoRunningTotal) {
